@@ -1,0 +1,324 @@
+#pragma once
+
+#include "framework/host/FirmwareInterface.h"
+#include "framework/registry/CalTestParameters.h"
+#include "framework/support/Reply.h"
+#include "framework/support/Text.h"
+#include "framework/utils/DiagnosticFlagsEnum.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+
+enum DataStorageType : int {
+    STORAGE_REPORT = 0,  ///< the host's result report
+    STORAGE_LOGFILE = 1, ///< the routine's log file
+};
+
+/// The static services of every routine. Each module has its own copy of their state.
+/// Each section names the source file that holds it.
+class CalTestUtils {
+public:
+    CalTestUtils();
+    virtual ~CalTestUtils() = default;
+
+    // ---- Module identity (Identity.cpp) -----------------------------------------------------------------------------
+
+    /// Must come before any other operation.
+    static void setFirmwareInterface(FirmwareInterface* fi);
+    static FirmwareInterface* getFirmwareInterface();
+
+    static void setModuleName(const char* text);
+    static void setModuleDesc(const char* text);
+    static void setModuleVersion(const char* text);
+    static const char* getModuleName();
+    static const char* getModuleDesc();
+    static const char* getModuleVersion();
+
+    /// Returns all static state to that of a library that was just mapped.
+    static void resetState();
+
+    // ---- Diagnostic flags (Flags.cpp) -------------------------------------------------------------------------------
+
+    using FlagText = Text<20>;
+
+    /// Asks the host every time. A name outside the flag table and an unknown value read OFF; a sensor channel that
+    /// is off reads as its default channel.
+    static DiagnosticFlagsEnum getFlagEnum(const char* name);
+    static bool setFlagEnum(const char* name, DiagnosticFlagsEnum value);
+    static bool flagEnumToString(DiagnosticFlagsEnum value, FlagText& text);
+    static DiagnosticFlagsEnum stringToFlagEnum(const char* text);
+    static bool isValidFlag(const char* name);
+    static const char* getFlagNames(int index);
+    static int getNumFlags();
+
+    // ---- Log file (Logfile.cpp) -------------------------------------------------------------------------------------
+
+    /// Starts the routine's log file anew. False when logging is off or the host cannot open the file.
+    static bool writeLogfileHeader(const CalTestParameters& params);
+    /// Appends `text` as it stands when "LogfileEnable" admits the level; 0 when nothing was written.
+    static int writeLogfileText(DiagnosticFlagsEnum level, const char* text);
+    static bool writeLogfileFooter(const CalTestParameters& params, bool passed);
+
+    /// Reports an error in the operation named `where`, and stops for the operator when the flags ask for it.
+    /// `fail` adds a banner; the verdict stays the caller's business.
+    static void logErrorMessage(const char* where, const char* details, bool fail);
+
+    static int setTimingMarkerMsec();
+    static int getTimingMarkerMsec();
+
+    // ---- The instrument's own command parser (Source.cpp) -----------------------------------------------------------
+
+    /// These two report a refusal or a missing reply. The host's channel has no time-out, so `timeoutSec` is unused.
+    static bool writeScpiSource(const char* text, double timeoutSec = 2.0);
+    static int readScpiSource(char* buffer, int size, double timeoutSec = 2.0);
+
+    /// writeScpiSource, then a read straight from the host: only a refusal is reported.
+    template <int Size>
+    static Reply<Size> askSource(const char* text)
+    {
+        return readReply<Size>(*m_fi, writeScpiSource(text));
+    }
+
+    /// writeScpiSource, then readScpiSource: a missing reply is reported too.
+    template <int Size>
+    static Reply<Size> askSourceReporting(const char* text)
+    {
+        const bool asked = writeScpiSource(text);
+        return Reply<Size>{[](char* buffer, int size) { return readScpiSource(buffer, size); }, asked};
+    }
+
+    /// Empties the error queue into the log; true when it held errors.
+    static bool checkInstErrors();
+    static Reply<800> getInstError();
+
+    /// In Hz; 0 when the instrument gave no number.
+    static double getDutMaxFreq();
+    static double getDutMinFreq();
+
+    // ---- Operator prompts (Prompts.cpp) -----------------------------------------------------------------------------
+
+    /// The position of the button pressed, from 1; `defaultButton` at once under "FullAutomation".
+    static int promptUser(const char* message, const char* b1, const char* b2, const char* b3, const char* b4,
+                          const char* b5, int defaultButton);
+    /// For more than five answers, shown four to a page. The result is the position in the whole list, from 1.
+    static int promptUser(const char* message, std::span<const char* const> labels, int defaultChoice, int page);
+
+    // ---- Routine begin and end (BeginEnd.cpp) -----------------------------------------------------------------------
+    // Each result says whether every step worked, the log file included: it is false while logging is off, and is
+    // never the verdict. An abort turns the verdict into a failure.
+
+    static bool selfTestBegin(const CalTestParameters& params);
+    static bool selfTestEnd(const CalTestParameters& params, bool passed);
+    static bool calTestBegin(const CalTestParameters& params, bool preset);
+    /// After a pass, `flush` stores the arrays; a store that fails fails the adjustment. After a failure they are
+    /// reloaded. `refresh` puts the arrays in RAM into effect.
+    static bool calTestEnd(const CalTestParameters& params, bool passed, bool preset, bool refresh, bool flush);
+
+    static void waitMsec(int msec);
+
+    // ---- Verdicts, result records and the pause (Verdicts.cpp) ------------------------------------------------------
+    // A datum passes when lower <= datum <= upper, so one that is not a number fails. The forms that take an index
+    // ask the host for the limits and fail without them; the _deltaScale forms read them as (nominal, delta).
+
+    using RecordLine = Text<80>;
+
+    static const char* generateRecordString(double datum, double lower, double upper, const char* name,
+                                            RecordLine& out);
+
+    static bool testCompare(double datum, double lower, double upper, const char* name);
+    static bool testCompare(int number, int index, double datum, const char* name);
+    static bool testCompare_deltaScale(int number, int index, double datum, const char* name, double scale);
+
+    /// Writes the record line to the result report; true for a pass.
+    static bool testRecord(double datum, double lower, double upper, const char* name);
+    /// Hand the result to the host; true when the limits exist.
+    static bool testRecord(int number, int index, double datum, const char* name);
+    static bool testRecord_deltaScale(int number, int index, double datum, const char* name, double scale);
+
+    /// Clear the three answers, then pause for the operator when the flags ask for it.
+    static void testPauseForFlag(const CalTestParameters& params, double datum, double lower, double upper,
+                                 const char* name, bool& repeatCond, bool& repeatTest, bool& abort);
+    static void testPauseForFlag(const CalTestParameters& params, int index, double datum, const char* name,
+                                 bool& repeatCond, bool& repeatTest, bool& abort);
+    static void testPauseForFlag_deltaScale(const CalTestParameters& params, int index, double datum, const char* name,
+                                            double scale, bool& repeatCond, bool& repeatTest, bool& abort);
+
+    // ---- Progress and abort (Progress.cpp) --------------------------------------------------------------------------
+    // Every progress report polls the front panel and returns true after an abort, which stays set until the
+    // routine's end operation.
+
+    static bool setPercentComplete(double percent);
+    static bool incPercentComplete(double step);
+    static bool incPercentComplete();
+    static double getPercentComplete();
+    static double getPercentCompleteMax();
+    static void setPercentCompleteInc(double step);
+    static void setPercentCompleteMax(double max);
+
+    static bool abortRequested();
+    /// Does not ask the instrument.
+    static bool getAbortStatus();
+    static void resetAbortStatus();
+    static void setAbortStatus();
+
+    // ---- Array tables (ArrayTables.cpp) -----------------------------------------------------------------------------
+    // False, with nothing written to either destination, while logging is off.
+
+    struct Column {
+        const char* name;
+        const double* values; ///< at least as many as the table has rows
+    };
+
+    static bool writeArrayToFile(DataStorageType destination, const char* title, const double* values, int count);
+    /// Two to seven parallel arrays.
+    static bool writeArrayToFile(DataStorageType destination, std::initializer_list<Column> columns, int count,
+                                 bool delimited);
+
+    // ---- Latches, boards and options (Boards.cpp) -------------------------------------------------------------------
+
+    /// `values` has a slot for each name. Recall runs in reverse order. Both pass over "RF: POWER_LIMIT_DAC" on the
+    /// RF boards that lack it.
+    static void saveLatches(std::span<const char* const> names, uint32_t* values);
+    static void recallLatches(std::span<const char* const> names, const uint32_t* values);
+
+    /// Writes, reads back and logs; true when the two agree.
+    static bool testLatch(const char* name, uint32_t value);
+    /// A test that did not run, or gave no count, counts one failure.
+    static bool testOxbMemory(uint32_t address, int length, int width, bool flag, int& failures);
+
+    /// Asked of the host every time.
+    static int getHwId(const char* board);
+    static int getOfRev(const char* board);
+
+    /// Asked of the host once a load.
+    static bool isDigital();
+    static bool isMw();
+    static bool isRf();
+    static int getFrequencyOption(); ///< 0 (none) to 5
+    static int getBBGenOption();     ///< 0 (none) to 3
+
+    static bool optionPresent(const char* code);
+    static bool isUnleveled();
+    static bool isFirmwareLetterT();
+
+    // ---- Section set-up (Sections.cpp) ------------------------------------------------------------------------------
+
+    static void initReference();
+    static void initOutput();
+    static void initAttenuator();
+
+    /// In 5 dB steps; -1 is the RF attenuator's bypass. Any other value is reported and leaves the latch alone.
+    static bool attenControl(int dB);
+    static bool rfAttenControl(int dB);
+    static bool mwAttenControl(int dB);
+    static bool checkAttenuationLevel(int dB, double freqHz);
+
+    static void rfBypass(bool on);
+    static void setupSynthFiltersDividers(double hz);
+    static void setupOxbellineFilters(double hz);
+    /// `offset` adds the 1 GHz by which the heterodyne band is mixed down.
+    static bool setSynthFreq(double hz, bool offset);
+    static void setALCDetBw(double bandwidthHz);
+
+    /// The reference divider's N.f; nothing when the instrument gave no number.
+    static std::optional<double> getRefNf();
+    /// The microwave -9 V temperature-sensor voltage.
+    static double getN9vPtat();
+
+    // ---- Numbers (Numeric.cpp) --------------------------------------------------------------------------------------
+
+    /// Rounds to a multiple of 10^exponent, halves away from zero: -3 rounds to a thousandth. Never gives -0.
+    static double pround(double x, int exponent);
+    static double applyResolution(double x, double resolution);
+
+    /// The two limits may come in either order. Not-a-number passes through.
+    static double clip(double x, double a, double b);
+    static int clip(int x, int a, int b);
+
+    static double maxValue(double a, double b);
+    static double minValue(double a, double b);
+    /// `values` must not be empty. `index` receives the place of the first smallest element.
+    static double maxValue(std::span<const double> values);
+    static double minValue(std::span<const double> values);
+    static double minValue(std::span<const double> values, int& index);
+
+    /// +1 for 0.
+    static int sgn(double x);
+    static bool checkLimits(double x, double lower, double upper);
+    /// A safe divisor: x pushed away from zero to a magnitude of at least |minimum|.
+    static double denom(double x, double minimum);
+
+    static double dbToLinear(double x, bool power);
+    static double linearToDb(double x, bool power);
+
+    /// Extrapolates, with a logged warning, when x lies outside [x1, x2].
+    static double linearInterpolate(double x, double x1, double y1, double x2, double y2);
+    /// Over rising `xs`, holding the end values outside them.
+    static double interpolateArray(double x, std::span<const double> xs, std::span<const double> ys);
+    /// The lower index of the interval of a rising table that holds `value`; 0 below the table, its size above.
+    static int findIndexLowerBound(std::span<const double> table, double value);
+    /// The upper index of that interval; the table's size on either side of it.
+    static int findIndexUpperBound(std::span<const double> table, double value);
+
+    static void initArray(std::span<double> values, double value);
+    static bool intArrayCmp(std::span<const int> a, std::span<const int> b);
+
+    static int checkBit(int value, int bit);
+    static int setBit(int value, int bit, bool on);
+    static bool isEven(int n);
+    /// Copies text[start..end], both included, as far as it exists and fits.
+    static void grabSubstring(const char* text, int start, int end, std::span<char> out);
+
+    // ---- Searches (OffsetSearch.cpp, MinMaxSearch.cpp) --------------------------------------------------------------
+
+    // ---- Curve fit (CurveFit.cpp) -----------------------------------------------------------------------------------
+
+    // ---- IQ test circle, DC bias and nulling (IqCircle.cpp, Nulling.cpp) --------------------------------------------
+
+    // ---- Calibration arrays (CalArrays.cpp) -------------------------------------------------------------------------
+
+    // ---- Bench instruments (Remote.cpp) -----------------------------------------------------------------------------
+
+    // ---- Operator hook-up (HookUp.cpp) ------------------------------------------------------------------------------
+
+    // ---- Measurement sweeps (Sweeps.cpp) ----------------------------------------------------------------------------
+
+private:
+    static constexpr std::array m_flagNames{flag::DiagRoutines,   flag::FullAutomation,  flag::InteractiveDebug,
+                                            flag::LogfileEnable,  flag::LogSCPI,         flag::StopOnFail,
+                                            flag::CalFlushOnFail, flag::LfSensorChannel, flag::HfSensorChannel};
+    static constexpr int m_numFlags = static_cast<int>(m_flagNames.size());
+
+    struct FittedHardware {
+        std::optional<bool> digital;
+        std::optional<bool> microwave;
+        std::optional<int> frequencyOption;
+        std::optional<int> generatorOption;
+    };
+
+    // All state that outlives a call. resetState() must clear every member.
+    static FirmwareInterface* m_fi;
+    static Text<40> m_moduleName;
+    static Text<60> m_moduleDesc;
+    static Text<20> m_moduleVersion;
+    static Text<40> m_logfileName;
+    static int m_timingMarkerMsec;
+    static bool m_reportingLogLevel;
+    static double m_percentComplete;
+    static double m_percentCompleteInc;
+    static double m_percentCompleteMax;
+    static bool m_abortRequested;
+    static FittedHardware m_fitted;
+};
+
+/// CalTestUtils::writeLogfileText with a format.
+[[gnu::format(printf, 2, 3)]] void logText(DiagnosticFlagsEnum level, const char* format, ...);
+
+/// CalTestUtils::logErrorMessage, without the failure banner, with a format.
+[[gnu::format(printf, 2, 3)]] void logError(const char* where, const char* format, ...);
+
+/// CalTestUtils::writeScpiSource with a format.
+[[gnu::format(printf, 1, 2)]] bool writeSource(const char* format, ...);
