@@ -279,6 +279,39 @@ public:
     // ---- IQ test circle, DC bias and nulling (IqCircle.cpp, Nulling.cpp) --------------------------------------------
 
     // ---- Calibration arrays (CalArrays.cpp) -------------------------------------------------------------------------
+    // Writes reach the host's RAM copy only. An adjustment normally goes through CalArray, which checks what it reads.
+
+    using ArrayName = Text<64>;
+
+    /// `buffer` holds at most 2000 elements. `count` receives how many were read: none of an array that does not fit.
+    static bool readCalArray(const char* name, std::span<double> buffer, int& count);
+    /// At most 6000 doubles or 2000 floats. One value that is not finite refuses them all.
+    static bool writeCalArray(const char* name, std::span<const double> values, bool resize);
+    static bool writeCalArray(const char* name, std::span<const float> values, bool resize);
+    static bool initAndWriteCalArray(const char* name, std::span<double> values, double value, bool resize);
+    /// 0 when the array cannot be opened.
+    static int getCalArraySize(const char* name);
+
+    /// The value that belongs to x in a pair of parallel arrays; above the rising `index`, the last one.
+    /// Not-a-number when there is no such pair.
+    static double getCalArrayElementUsingIndex(double x, std::span<const double> values, std::span<const double> index,
+                                               bool interpolate);
+    /// Rewrites, in `current` and in the stored array, the elements whose index lies within the limits, from a few new
+    /// points in rising order. Interpolated values are rounded to whole numbers, as DAC codes are.
+    static bool writeCalArrayUsingIndex(const char* name, std::span<double> current, std::span<const double> newValues,
+                                        std::span<const double> newIndex, std::span<const double> arrayIndex,
+                                        double lowerLimit, double upperLimit, bool interpolate);
+
+    /// Frequency arrays are stored in kHz.
+    static void convertFreqArrayToHz(std::span<double> values);
+    /// The level in the middle of the ALC's range, in dBm.
+    static double getMIDVernier(double frequencyHz);
+
+    /// An attenuator step is 5 dB; step -1 is the bypass.
+    static void setTCdac(int element, int attenStep);
+    static const char* getAttenCalArrayName(int attenStep, ArrayName& name);
+    /// Puts the board's prefix in front of `name`.
+    static const char* getCalArrayName(ArrayName& name);
 
     // ---- Bench instruments (Remote.cpp) -----------------------------------------------------------------------------
 
