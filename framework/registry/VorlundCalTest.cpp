@@ -1,12 +1,16 @@
 #include "framework/registry/VorlundCalTest.h"
 
 #include "framework/registry/Creator.h"
+#include "framework/utils/CalTestUtils.h"
 
 #include <utility>
 
 VorlundCalTest::VorlundCalTest() = default;
 
-VorlundCalTest::~VorlundCalTest() = default;
+VorlundCalTest::~VorlundCalTest()
+{
+    CalTestUtils::clearPaths();
+}
 
 void VorlundCalTest::setCalTestTypes(GroupList types)
 {

@@ -2,6 +2,7 @@
 
 #include "framework/host/FirmwareInterface.h"
 #include "framework/registry/CalTestParameters.h"
+#include "framework/remote/ConnectionState.h"
 #include "framework/support/Reply.h"
 #include "framework/support/Text.h"
 #include "framework/utils/DiagnosticFlagsEnum.h"
@@ -314,10 +315,24 @@ public:
     static const char* getCalArrayName(ArrayName& name);
 
     // ---- Bench instruments (Remote.cpp) -----------------------------------------------------------------------------
+    // A failure is logged with the host's error code and requests an abort. The power meter's failures do so only
+    // while logging is on, so callers must heed the result. A read gives the byte count, above 0 when a reply came.
+
+    static bool writeRemotePowerMeter(const char* command, double timeoutSeconds);
+    static int readRemotePowerMeter(char* reply, int size, double timeoutSeconds);
+    static bool writeRemoteSpecAnalyzer(const char* command, double timeoutSeconds);
+    static int readRemoteSpecAnalyzer(char* reply, int size, double timeoutSeconds);
+
+    /// Logs the meaning of a VXI-11 device error code.
+    static void printError(int code);
 
     // ---- Operator hook-up (HookUp.cpp) ------------------------------------------------------------------------------
+    // The operations of ConnectionState, on the module's one table.
 
-    // ---- Measurement sweeps (Sweeps.cpp) ----------------------------------------------------------------------------
+    static bool connect(ConnectionPathEnum path);
+    static bool disconnect(ConnectionPathEnum path);
+    static bool prompt(bool force);
+    static void clearPaths();
 
 private:
     static constexpr std::array m_flagNames{flag::DiagRoutines,   flag::FullAutomation,  flag::InteractiveDebug,
@@ -345,6 +360,7 @@ private:
     static double m_percentCompleteMax;
     static bool m_abortRequested;
     static FittedHardware m_fitted;
+    static ConnectionState m_connect;
 };
 
 /// CalTestUtils::writeLogfileText with a format.

@@ -12,6 +12,7 @@ double CalTestUtils::m_percentCompleteInc = 1.0;
 double CalTestUtils::m_percentCompleteMax = 100.0;
 bool CalTestUtils::m_abortRequested = false;
 CalTestUtils::FittedHardware CalTestUtils::m_fitted;
+constinit ConnectionState CalTestUtils::m_connect;
 
 void CalTestUtils::resetState()
 {
@@ -27,6 +28,7 @@ void CalTestUtils::resetState()
     m_percentCompleteMax = 100.0;
     m_abortRequested = false;
     m_fitted = {};
+    m_connect.clearPaths();
 }
 
 CalTestUtils::CalTestUtils()
