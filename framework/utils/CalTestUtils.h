@@ -13,6 +13,10 @@
 #include <optional>
 #include <span>
 
+class FindMinMax_Iteration;
+class Meas;
+class MinimizeOffset_Iteration;
+
 enum DataStorageType : int {
     STORAGE_REPORT = 0,  ///< the host's result report
     STORAGE_LOGFILE = 1, ///< the routine's log file
@@ -274,10 +278,61 @@ public:
     static void grabSubstring(const char* text, int start, int end, std::span<char> out);
 
     // ---- Searches (OffsetSearch.cpp, MinMaxSearch.cpp) --------------------------------------------------------------
+    // Both store their best setting in the iteration, but leave the hardware at their last trial.
+    // For the usual search of one DAC against one test point, see framework/measure/DacSearch.h.
+
+    /// Moves the setting until the reading is within the tolerance of the desired one. True also when that reading
+    /// lies between two adjacent settings (OFFSET_BOUNDED). A reading that is not finite fails the search at once.
+    static bool minimizeOffset(MinimizeOffset_Iteration& iteration, int& passes, int& errorFlag);
+    static void minimizeOffsetUpdateProgress(double reading, double desired, double tolerance, double setting,
+                                             double step, double lowerBound, double upperBound);
+
+    /// Brent's method. False, with error flag 1, when the passes ran out or the best reading is not finite.
+    static bool findMinMax(FindMinMax_Iteration& iteration, int& passes, int& errorFlag);
+    static void findMinMaxUpdateProgress(double passes, double reading, double tolerance, double setting,
+                                         double lowerBound, double upperBound);
 
     // ---- Curve fit (CurveFit.cpp) -----------------------------------------------------------------------------------
+    // coef[i] is the coefficient of x to the power i.
 
-    // ---- IQ test circle, DC bias and nulling (IqCircle.cpp, Nulling.cpp) --------------------------------------------
+    static constexpr int kMaxEquations = 6;
+
+    /// Least squares, up to degree 5. `y` has a value for each x, and `coef` has degree + 1 elements.
+    /// Data that are not finite are refused.
+    static bool polynomialCurvefit(std::span<const double> x, std::span<const double> y, int degree,
+                                   std::span<double> coef);
+    /// Overwrites `a` with its factors. A singular system leaves `solution` alone.
+    static bool solveLinearEquations(int n, double (*a)[kMaxEquations], const double* b, double* solution);
+    static double evaluatePolynomial(std::span<const double> coef, double x, int degree);
+
+    // ---- IQ test circle (IqCircle.cpp) ------------------------------------------------------------------------------
+
+    /// Points 0 to 7 lie on the circle, 45 degrees apart from the positive I axis; 8 is the origin, and 9 is 10 dB
+    /// below point 0. `scale` is the radius, from 0.01 to 1 of full scale.
+    static bool iqCirclePoint(int point, int waitMsec, double scale);
+
+    /// Each walks the circle, ends at point 7 and combines its readings as MeasTypeDeltaEnum says.
+    /// A reading outside the limits is reported and still used.
+    static double iqIOffsetDeltaMeas(Meas& meas, double minLimit, double maxLimit, double scale, bool sum);
+    static double iqQOffsetDeltaMeas(Meas& meas, double minLimit, double maxLimit, double scale, bool sum);
+    static double iqGainImbDeltaMeas(Meas& meas, double minLimit, double maxLimit, double scale);
+    static double iqQuadImbDeltaMeas(Meas& meas, double minLimit, double maxLimit, double scale);
+
+    // ---- IQ DC bias and nulling (IqDcBias.cpp, Nulling.cpp) ---------------------------------------------------------
+
+    /// Puts the ALC loop into its search-bias mode and, with `iq`, drives the IQ modulator with a constant bias.
+    /// `scaling` is the waveform's runtime scaling in percent. False when a command was refused.
+    static bool iqDcBiasSetup(bool iq, double scaling);
+    static bool iqDcBiasCleanup(bool iq);
+
+    /// Null the synthesizer's integrator with the pretune DAC, and the ALC integrator with the modulator offset DAC.
+    /// A failed search parks the DAC and gives -15 V. A search that ended with a warning gives real values and false.
+    static bool zeroIntOutVoltage(int& dac, double& volts);
+    static bool zeroLoopInt(int& dac, double& volts);
+
+    /// `channel` is 'I' or 'Q'. Its offset DAC stays at the last trial, which need not be the best one.
+    static void zeroIQIntOffset(char channel);
+    static void minimizeOxbRF(char channel);
 
     // ---- Calibration arrays (CalArrays.cpp) -------------------------------------------------------------------------
     // Writes reach the host's RAM copy only. An adjustment normally goes through CalArray, which checks what it reads.
