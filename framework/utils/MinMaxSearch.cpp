@@ -167,7 +167,7 @@ bool MinMaxSearch::finish()
     const bool outOfPasses = m_passes > m_iteration.getMaxNumIterations();
     const bool found = !outOfPasses && std::isfinite(m_best.reading);
     if (!found) {
-        logError(kWhere, "%s\n", outOfPasses ? "Maximum number of iterations exceeded." : "No finite reading found.");
+        logError(kWhere, outOfPasses ? "Maximum number of iterations exceeded.\n" : "No finite reading found.\n");
         logText(LOW, "Aborting Iteration\n");
         logText(LOW, "Iteration Name: %s\n", m_iteration.getIterationName());
     }
