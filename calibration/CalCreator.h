@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/registry/CalTestType.h"
+
+/// Decides, once a load, which groups and adjustments fit the instrument. CalTestUtils must already have the host.
+class CalCreator {
+public:
+    CalCreator() = delete;
+
+    static GroupList CreateAdjustmentTypes(FirmwareInterface* fi);
+
+    static std::unique_ptr<CalTestType> CreateSystemAdjustments(FirmwareInterface* fi);
+    static std::unique_ptr<CalTestType> CreateTorkAdjustments(FirmwareInterface* fi);
+    static std::unique_ptr<CalTestType> CreateOxbellineAdjustments(FirmwareInterface* fi);
+    static std::unique_ptr<CalTestType> CreateTorkDiagnosticAdjustments(FirmwareInterface* fi);
+    static std::unique_ptr<CalTestType> CreateOxbellineDiagnosticAdjustments(FirmwareInterface* fi);
+
+    static RoutineList CreateSystemRoutines(FirmwareInterface* fi);
+    static RoutineList CreateTorkRoutines(FirmwareInterface* fi);
+    static RoutineList CreateOxbellineRoutines(FirmwareInterface* fi);
+    static RoutineList CreateTorkDiagnosticRoutines(FirmwareInterface* fi);
+    static RoutineList CreateOxbellineDiagnosticRoutines(FirmwareInterface* fi);
+
+    // With the power meter.
+
+    // The level loop.
+
+    // The IQ modulator.
+
+    // Skew and channel correction.
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "selftest/TestCreator.h"
+
+class ModulationSelfTests : public CalTestType {
+public:
+    explicit ModulationSelfTests(FirmwareInterface* fi)
+        : CalTestType{500, "Modulation Self Tests", TestCreator::CreateModulationSTRoutines(fi)}
+    {}
+};
