@@ -1,0 +1,50 @@
+#include "simulator/circuits/Instrument.h"
+
+#include "simulator/circuits/Carrier.h"
+#include "simulator/circuits/DigitalBoard.h"
+#include "simulator/circuits/IdealLeveller.h"
+#include "simulator/circuits/JtagChain.h"
+#include "simulator/circuits/Supplies.h"
+
+namespace sim {
+
+Instrument::Instrument(Profile profile) : m_backplane{std::move(profile)}
+{
+    const SignalSource& carrier = fitMainBoard();
+    const SignalSource& drive = m_backplane.profile.hasBoard("BB") ? fitBaseband(carrier) : carrier;
+    const SignalSource& levelled = m_backplane.profile.hasBoard("MW") ? fitMicrowave(drive) : fitLevelLoop(drive);
+    m_connector = &fitConnectorAndBench(levelled);
+
+    m_backplane.checkErrorsAreKnown();
+    m_backplane.preset();
+}
+
+const SignalSource& Instrument::fitMainBoard()
+{
+    fit<Supplies>();
+    fit<DigitalBoard>();
+    fit<JtagChain>();
+    return fit<Carrier>();
+}
+
+const SignalSource& Instrument::fitBaseband(const SignalSource& input)
+{
+    return input;
+}
+
+const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
+{
+    return fit<IdealLeveller>(input);
+}
+
+const SignalSource& Instrument::fitMicrowave(const SignalSource& input)
+{
+    return fit<IdealLeveller>(input);
+}
+
+const SignalSource& Instrument::fitConnectorAndBench(const SignalSource& input)
+{
+    return input;
+}
+
+} // namespace sim
