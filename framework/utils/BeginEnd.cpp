@@ -6,7 +6,6 @@ namespace {
 
 // A routine runs on the alternate queue, so that its errors stay apart from the user's.
 constexpr const char* kSelectAlternateQueue = "SYST:ERROR:QUEUE ALTERNATE";
-constexpr const char* kSelectPrimaryQueue = "SYST:ERROR:QUEUE PRIMARY";
 
 void resetProgress()
 {
@@ -76,7 +75,7 @@ bool CalTestUtils::selfTestEnd(const CalTestParameters& params, bool passed)
     bool ok = !checkInstErrors();
     const bool aborted = announceAbort();
     ok &= !checkInstErrors();
-    m_fi->sendScpi(kSelectPrimaryQueue, -1);
+    selectPrimaryErrorQueue();
     ok &= writeLogfileFooter(params, passed && !aborted);
 
     const OperationStatusEnum verdict = passed ? OPERATION_PASSED : OPERATION_FAILED;
@@ -125,11 +124,16 @@ bool CalTestUtils::calTestEnd(const CalTestParameters& params, bool passed, bool
 
     ok &= !checkInstErrors();
     if (FirmwareRevision::read(*m_fi).hasAlternateErrorQueue()) {
-        m_fi->sendScpi(kSelectPrimaryQueue, -1);
+        selectPrimaryErrorQueue();
     }
     ok &= writeLogfileFooter(params, passed);
     resetAbortStatus();
     return ok;
+}
+
+void CalTestUtils::selectPrimaryErrorQueue()
+{
+    m_fi->sendScpi("SYST:ERROR:QUEUE PRIMARY", -1);
 }
 
 void CalTestUtils::waitMsec(int msec)

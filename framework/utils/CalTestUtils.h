@@ -122,6 +122,9 @@ public:
     /// reloaded. `refresh` puts the arrays in RAM into effect.
     static bool calTestEnd(const CalTestParameters& params, bool passed, bool preset, bool refresh, bool flush);
 
+    /// Back to the user's own error queue, for a routine that ends in neither of the two ways above.
+    static void selectPrimaryErrorQueue();
+
     static void waitMsec(int msec);
 
     // ---- Verdicts, result records and the pause (Verdicts.cpp) ------------------------------------------------------
