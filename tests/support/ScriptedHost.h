@@ -14,7 +14,7 @@
 
 /// A host without an instrument, for tests of code that is linked into the test program. It answers from its public
 /// members and keeps what it is told. While it lives it is the host of CalTestUtils, whose state starts afresh.
-class ScriptedHost final : private FirmwareInterface {
+class ScriptedHost : private FirmwareInterface {
 public:
     /// A command channel: the instrument's own parser or a bench instrument.
     struct Channel {
