@@ -5,6 +5,11 @@
 #include "calibration/groups/SystemAdjustments.h"
 #include "calibration/groups/TorkAdjustments.h"
 #include "calibration/groups/TorkDiagnosticAdjustments.h"
+#include "calibration/power/CalFlatness.h"
+#include "calibration/power/CalInstallationPowerCheck.h"
+#include "calibration/power/CalPMCal.h"
+#include "calibration/power/CalPMZero.h"
+#include "calibration/power/UserVerify.h"
 #include "framework/utils/CalTestUtils.h"
 
 GroupList CalCreator::CreateAdjustmentTypes(FirmwareInterface* fi)
@@ -48,9 +53,44 @@ std::unique_ptr<CalTestType> CalCreator::CreateOxbellineDiagnosticAdjustments(Fi
     return std::make_unique<OxbellineDiagnosticAdjustments>(fi);
 }
 
-RoutineList CalCreator::CreateSystemRoutines(FirmwareInterface* /*fi*/)
+RoutineList CalCreator::CreateSystemRoutines(FirmwareInterface* fi)
 {
-    return {};
+    RoutineList routines;
+    routines.push_back(CreateCalInstallationPowerCheck(fi));
+    routines.push_back(CreateFlatnessCal(fi, FLATNESS_CAL_A));
+    routines.push_back(CreateFlatnessCal(fi, FLATNESS_CAL_B));
+    routines.push_back(CreatePMZeroCal(fi, SENSOR_ZERO_A));
+    routines.push_back(CreatePMCalCal(fi, SENSOR_CAL_A));
+    routines.push_back(CreatePMZeroCal(fi, SENSOR_ZERO_B));
+    routines.push_back(CreatePMCalCal(fi, SENSOR_CAL_B));
+    routines.push_back(CreateUserVerify(fi, POWER_VERIFY_A));
+    routines.push_back(CreateUserVerify(fi, POWER_VERIFY_B));
+    return routines;
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalInstallationPowerCheck(FirmwareInterface* fi)
+{
+    return std::make_unique<CalInstallationPowerCheck>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateFlatnessCal(FirmwareInterface* fi, SystemAdjustmentsEnum number)
+{
+    return std::make_unique<CalFlatness>(fi, number);
+}
+
+std::unique_ptr<Routine> CalCreator::CreatePMZeroCal(FirmwareInterface* fi, SystemAdjustmentsEnum number)
+{
+    return std::make_unique<CalPMZero>(fi, number);
+}
+
+std::unique_ptr<Routine> CalCreator::CreatePMCalCal(FirmwareInterface* fi, SystemAdjustmentsEnum number)
+{
+    return std::make_unique<CalPMCal>(fi, number);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateUserVerify(FirmwareInterface* fi, SystemAdjustmentsEnum number)
+{
+    return std::make_unique<UserVerify>(fi, number);
 }
 
 RoutineList CalCreator::CreateTorkRoutines(FirmwareInterface* /*fi*/)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration/power/SystemAdjustmentsEnum.h"
 #include "framework/registry/CalTestType.h"
 
 /// Decides, once a load, which groups and adjustments fit the instrument. CalTestUtils must already have the host.
@@ -22,6 +23,11 @@ public:
     static RoutineList CreateOxbellineDiagnosticRoutines(FirmwareInterface* fi);
 
     // With the power meter.
+    static std::unique_ptr<Routine> CreateCalInstallationPowerCheck(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateFlatnessCal(FirmwareInterface* fi, SystemAdjustmentsEnum number);
+    static std::unique_ptr<Routine> CreatePMZeroCal(FirmwareInterface* fi, SystemAdjustmentsEnum number);
+    static std::unique_ptr<Routine> CreatePMCalCal(FirmwareInterface* fi, SystemAdjustmentsEnum number);
+    static std::unique_ptr<Routine> CreateUserVerify(FirmwareInterface* fi, SystemAdjustmentsEnum number);
 
     // The level loop.
 

@@ -36,9 +36,9 @@ std::optional<double> askPointFrequency(int point)
 CalFlatness::CalFlatness(FirmwareInterface* fi) : MeterAdjustment{fi, FLATNESS_CAL_A, "Flatness Calibration"} {}
 
 CalFlatness::CalFlatness(FirmwareInterface* fi, SystemAdjustmentsEnum number)
-    : MeterAdjustment{fi, number,
-                      Pair{FLATNESS_CAL_B, "Flatness Calibration (Channel A Sensor)",
-                           "Flatness Calibration (Channel B Sensor)"}}
+    : MeterAdjustment{
+          fi, number,
+          Pair{FLATNESS_CAL_B, "Flatness Calibration (Channel A Sensor)", "Flatness Calibration (Channel B Sensor)"}}
 {}
 
 int CalFlatness::run()

@@ -75,8 +75,8 @@ bool MeterAdjustment::sensorHasChannel(bool wSeries)
 bool MeterAdjustment::isW7700Series()
 {
     const bool asked = CalTestUtils::writeRemotePowerMeter("*IDN?", 2.0);
-    const BenchReply identity{[](char* buffer, int size) { return CalTestUtils::readRemotePowerMeter(buffer, size, 1.0); },
-                              asked};
+    const BenchReply identity{
+        [](char* buffer, int size) { return CalTestUtils::readRemotePowerMeter(buffer, size, 1.0); }, asked};
     return std::strstr(identity.c_str(), "W77") != nullptr;
 }
 

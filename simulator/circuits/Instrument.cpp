@@ -1,10 +1,15 @@
 #include "simulator/circuits/Instrument.h"
 
+#include "simulator/bench/PowerMeter.h"
+#include "simulator/bench/SpectrumAnalyzer.h"
 #include "simulator/circuits/Carrier.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
+#include "simulator/circuits/OutputConnector.h"
+#include "simulator/circuits/OutputSettings.h"
 #include "simulator/circuits/Supplies.h"
+#include "simulator/circuits/UserFlatness.h"
 
 namespace sim {
 
@@ -44,7 +49,11 @@ const SignalSource& Instrument::fitMicrowave(const SignalSource& input)
 
 const SignalSource& Instrument::fitConnectorAndBench(const SignalSource& input)
 {
-    return input;
+    fit<OutputSettings>();
+    const SignalSource& connector = fit<OutputConnector>(fit<UserFlatness>(input));
+    m_bench[REMOTE_POWER_METER] = &fit<PowerMeter>(connector);
+    m_bench[REMOTE_SPEC_ANALYZER] = &fit<SpectrumAnalyzer>(connector);
+    return connector;
 }
 
 } // namespace sim

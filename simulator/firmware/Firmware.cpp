@@ -298,7 +298,14 @@ bool Firmware::writeRemote(RemoteInstrumentEnum device, const char* text, int le
 int Firmware::readRemote(RemoteInstrumentEnum device, char* buffer, int size)
 {
     BenchInstrument* instrument = connected(device);
-    return instrument != nullptr ? copyOut(instrument->commands.takeReply(), buffer, size) : -1;
+    if (instrument == nullptr) {
+        return -1;
+    }
+    const std::string reply = instrument->commands.takeReply();
+    if (reply.empty()) {
+        m_busError = BusError::Timeout;
+    }
+    return copyOut(reply, buffer, size);
 }
 
 void Firmware::setRemoteTimeout(RemoteInstrumentEnum /*device*/, int /*msec*/) {}
@@ -311,7 +318,11 @@ bool Firmware::disconnectRemote(RemoteInstrumentEnum device)
 BenchInstrument* Firmware::connected(RemoteInstrumentEnum device)
 {
     BenchInstrument* instrument = m_instrument.bench(device);
-    return m_channelOpen[device] && instrument != nullptr && instrument->plugged ? instrument : nullptr;
+    if (m_channelOpen[device] && instrument->plugged) {
+        return instrument;
+    }
+    m_busError = m_channelOpen[device] ? BusError::IoError : BusError::InvalidLink;
+    return nullptr;
 }
 
 // ---- The operator ---------------------------------------------------------------------------------------------------

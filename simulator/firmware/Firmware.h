@@ -82,6 +82,9 @@ public:
     int getMsecClock() override;
 
 private:
+    /// The VXI-11 device error codes.
+    enum class BusError { None = 0, InvalidLink = 4, Timeout = 15, IoError = 17 };
+
     void addSystemCommands();
     void addErrorQueueCommands();
     void addAbortCommands();
@@ -94,6 +97,7 @@ private:
     Registration m_registration;
     std::map<std::string, std::string, std::less<>> m_flags;
     std::map<RemoteInstrumentEnum, bool> m_channelOpen;
+    BusError m_busError = BusError::None; ///< the last one
     RunResult m_result;
     int m_limitsIndex = 0;
     bool m_abort = false;

@@ -38,6 +38,8 @@ void Firmware::addSystemCommands()
     commands.addQuery("SYSTem:DATE?", [](auto&) { return threeNumbers(2000, 1, 1); });
     commands.addQuery("SYSTem:TIME?", [this](auto&) { return timeOfDay(m_backplane); });
     commands.addQuery("DIAGnostic:INFOrmation:OPTions?", [&](auto&) { return optionList(profile); });
+    commands.addQuery("DIAGnostic:OPS:COMM:ERRor?",
+                      [this](auto&) { return "+" + std::to_string(static_cast<int>(m_busError)); });
     commands.addQuery("[SOURce]:FREQuency:CENTer?", [this](const Arguments& arguments) {
         const bool highest = arguments.choice({"MINimum", "MAXimum"}) == 1;
         return scpiNumber(highest ? m_backplane.maxFrequencyHz() : Backplane::kMinFrequencyHz);

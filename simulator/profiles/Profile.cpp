@@ -123,7 +123,8 @@ void readOptions(const toml::node& options, Profile& profile)
 
 void readBench(const toml::node& bench, Profile& profile)
 {
-    const toml::table& table = tableOf(bench, {"power_meter", "analyzer"});
+    const toml::table& table = tableOf(bench, {"power_meter", "analyzer", "w_series_sensor"});
+    readIfGiven(table, "w_series_sensor", profile.wSeriesSensor);
     readIfGiven(table, "power_meter", profile.powerMeterPlugged);
     readIfGiven(table, "analyzer", profile.analyzerPlugged);
 }

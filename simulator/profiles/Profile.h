@@ -34,6 +34,7 @@ struct Profile {
     std::set<std::string, std::less<>> options;
     bool powerMeterPlugged = true;
     bool analyzerPlugged = true;
+    bool wSeriesSensor = false;
     std::map<std::string, Error, std::less<>> errors;
     std::map<std::pair<int, int>, Limit> limits; ///< by routine number and record index
 

@@ -147,10 +147,9 @@ TEST(FlatnessCalibration, WritesTheSetLevelLessTheReading)
     Bench bench;
     bench.settlesAt({"-10.35", "-9.9"});
     EXPECT_EQ(bench.run<CalFlatness>(), OPERATION_PASSED);
-    EXPECT_THAT(bench.commands(":CORR"),
-                ElementsAre(":CORR:FLAT:POIN?", ":CORR OFF", ":CORR:FLAT:FREQ? 1",
-                            ":CORR:FLAT:PAIR 1000000000.000000,0.350000", ":CORR:FLAT:FREQ? 2",
-                            ":CORR:FLAT:PAIR 2000000000.000000,-0.100000"));
+    EXPECT_THAT(bench.commands(":CORR"), ElementsAre(":CORR:FLAT:POIN?", ":CORR OFF", ":CORR:FLAT:FREQ? 1",
+                                                     ":CORR:FLAT:PAIR 1000000000.000000,0.350000", ":CORR:FLAT:FREQ? 2",
+                                                     ":CORR:FLAT:PAIR 2000000000.000000,-0.100000"));
     EXPECT_THAT(bench.commands("SERV:PROD:CAL"), IsEmpty());
     EXPECT_EQ(bench.calls.count("disconnectRemote(0)"), 1);
 
@@ -161,9 +160,21 @@ TEST(FlatnessCalibration, WritesTheSetLevelLessTheReading)
 TEST(FlatnessCalibration, StopsAndFailsRatherThanWriteAWrongPoint)
 {
     const std::pair<Fault, std::size_t> cases[] = {
-        {{"too little power", [](Bench& b) { b.settlesAt({"-10", "-45"}); }}, 1},
-        {{"no reading", [](Bench& b) { b.settlesAt({"-10", ""}); }}, 1},
-        {{"abort", [](Bench& b) { b.source.replies[kAbortPoll] = {"0", "1"}; }}, 1},
+        {{"too little power",
+          [](Bench& b) {
+              b.settlesAt({"-10", "-45"});
+          }},
+         1},
+        {{"no reading",
+          [](Bench& b) {
+              b.settlesAt({"-10", ""});
+          }},
+         1},
+        {{"abort",
+          [](Bench& b) {
+              b.source.replies[kAbortPoll] = {"0", "1"};
+          }},
+         1},
         {{"no frequency", [](Bench& b) { b.source.replies[":CORR:FLAT:FREQ? 2"] = {}; }}, 1},
         {{"pair refused", [](Bench& b) { b.source.refused = {":CORR:FLAT:PAIR"}; }}, 1},
         {{"no count", [](Bench& b) { b.source.replies[":CORR:FLAT:POIN?"] = {}; }}, 0},
@@ -224,7 +235,10 @@ TEST(PowerVerification, FailsWithoutARangeOrALevel)
 {
     const Fault faults[] = {
         {"no range", [](Bench& b) { b.source.replies[kMaxFrequency] = {}; }},
-        {"range lost half way", [](Bench& b) { b.source.replies[kMaxFrequency] = {"6E9", "", "6E9"}; }},
+        {"range lost half way",
+         [](Bench& b) {
+             b.source.replies[kMaxFrequency] = {"6E9", "", "6E9"};
+         }},
         {"no point in range", [](Bench& b) { b.source.replies[kMaxFrequency] = {"49E6"}; }},
         {"no level", [](Bench& b) { b.source.replies[":POW?"] = {}; }},
     };
@@ -289,7 +303,10 @@ TEST(InstallationCheck, FailsWhenItHasNothingToJudge)
         {"no edges", [](Bench& b) { b.arrays[kSynthEdges] = {}; }},
         {"twenty edges", [](Bench& b) { b.arrays[kSynthEdges].resize(20, 5e6); }},
         {"no range", [](Bench& b) { b.source.replies[kMaxFrequency] = {}; }},
-        {"range lost later", [](Bench& b) { b.source.replies[kMaxFrequency] = {"6E9", ""}; }},
+        {"range lost later",
+         [](Bench& b) {
+             b.source.replies[kMaxFrequency] = {"6E9", ""};
+         }},
         {"no band in range", [](Bench& b) { b.source.replies[kMaxFrequency] = {"1E9"}; }},
     };
     for (const Fault& fault : faults) {

@@ -1,0 +1,23 @@
+#include "simulator/circuits/OutputSettings.h"
+
+namespace sim {
+
+OutputSettings::OutputSettings(Backplane& backplane)
+{
+    CommandParser& commands = backplane.commands;
+    commands.addCommand("[SOURce]:FREQuency:[FIXed]", [&](auto& a) { backplane.setFrequency(a.number()); });
+    commands.addCommand("[SOURce]:POWer", [&](auto& a) { backplane.setPower(a.number()); });
+    commands.addQuery("[SOURce]:POWer?", [&](auto&) { return scpiNumber(backplane.powerDbm()); });
+    for (const char* pattern : {"OUTPut:[STATe]", "[SOURce]:POWer:STATe"}) {
+        commands.addCommand(pattern, [&](auto& a) { backplane.setRfOn(a.boolean()); });
+    }
+
+    // In kHz.
+    backplane.arrays.define("RF: SYNTH BANDCROSS FREQ", {250e3, 375e3, 750e3, 1500e3, 3000e3});
+    if (backplane.profile.hasBoard("BB")) {
+        backplane.arrays.define("BB: RF FILTER FREQ KHZ",
+                                {250e3, 400e3, 630e3, 1000e3, 1600e3, 2500e3, 4000e3, 6000e3});
+    }
+}
+
+} // namespace sim
