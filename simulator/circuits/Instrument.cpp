@@ -7,6 +7,7 @@
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
 #include "simulator/circuits/OutputConnector.h"
+#include "simulator/circuits/OutputLatches.h"
 #include "simulator/circuits/OutputSettings.h"
 #include "simulator/circuits/Supplies.h"
 #include "simulator/circuits/UserFlatness.h"
@@ -29,6 +30,7 @@ const SignalSource& Instrument::fitMainBoard()
     fit<Supplies>();
     fit<DigitalBoard>();
     fit<JtagChain>();
+    fit<OutputLatches>();
     return fit<Carrier>();
 }
 
