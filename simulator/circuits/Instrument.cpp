@@ -2,14 +2,16 @@
 
 #include "simulator/bench/PowerMeter.h"
 #include "simulator/bench/SpectrumAnalyzer.h"
-#include "simulator/circuits/Carrier.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
+#include "simulator/circuits/Modulation.h"
 #include "simulator/circuits/OutputConnector.h"
 #include "simulator/circuits/OutputLatches.h"
 #include "simulator/circuits/OutputSettings.h"
+#include "simulator/circuits/Reference.h"
 #include "simulator/circuits/Supplies.h"
+#include "simulator/circuits/Synthesizer.h"
 #include "simulator/circuits/UserFlatness.h"
 
 namespace sim {
@@ -31,7 +33,9 @@ const SignalSource& Instrument::fitMainBoard()
     fit<DigitalBoard>();
     fit<JtagChain>();
     fit<OutputLatches>();
-    return fit<Carrier>();
+    fit<Reference>();
+    fit<Modulation>();
+    return fit<Synthesizer>();
 }
 
 const SignalSource& Instrument::fitBaseband(const SignalSource& input)
