@@ -1,5 +1,6 @@
 #include "calibration/power/CalInstallationPowerCheck.h"
 
+#include "calibration/CalArrayNames.h"
 #include "calibration/power/MeterAdjustment.h"
 #include "framework/support/AskNumber.h"
 #include "framework/support/CalArray.h"
@@ -80,14 +81,14 @@ bool CalInstallationPowerCheck::checkAllBands(PowerMeter_Meas& meter, bool baseb
 bool CalInstallationPowerCheck::powerCheckForTORKBands(PowerMeter_Meas& meter)
 {
     const auto maxHz = askMaxFrequency();
-    return maxHz && checkBands(meter, "RF: SYNTH BANDCROSS FREQ", *maxHz, false);
+    return maxHz && checkBands(meter, rf_array::SYNTH_BANDCROSS_FREQ, *maxHz, false);
 }
 
 bool CalInstallationPowerCheck::powerCheckForOxbellineBands(PowerMeter_Meas& meter)
 {
     // Without the bias the signal would not pass through the modulator, and a right level would prove nothing.
     bool passed = CalTestUtils::iqDcBiasSetup(true, 99.99);
-    passed &= checkBands(meter, "BB: RF FILTER FREQ KHZ", kBeyondEveryInstrumentHz, true);
+    passed &= checkBands(meter, bb_array::RF_FILTER_FREQ_KHZ, kBeyondEveryInstrumentHz, true);
     CalTestUtils::iqDcBiasCleanup(true);
     return passed;
 }

@@ -1,5 +1,6 @@
 #include "calibration/power/MeterAdjustment.h"
 
+#include "calibration/ErrorReport.h"
 #include "framework/support/AskNumber.h"
 #include "framework/utils/CalTestUtils.h"
 
@@ -87,7 +88,7 @@ void MeterAdjustment::tellOperator(const char* message, const char* button)
 
 void MeterAdjustment::reportVerifyAborted()
 {
-    m_fi->sendScpi("DIAG:ERR:REP 'Err_Cal_Power_Verify_Aborted'", -1);
+    reportError(*m_fi, "Err_Cal_Power_Verify_Aborted");
 }
 
 std::optional<double> MeterAdjustment::prepareUncorrectedOutput()

@@ -1,5 +1,6 @@
 #include "calibration/power/UserVerify.h"
 
+#include "calibration/ErrorReport.h"
 #include "framework/support/SmartDoubleArray.h"
 #include "framework/utils/CalTestUtils.h"
 
@@ -127,7 +128,7 @@ void UserVerify::finish(Outcome outcome)
     m_fi->presetInstrument();
     CalTestUtils::selectPrimaryErrorQueue();
     if (outcome == Outcome::Failed) {
-        m_fi->sendScpi("DIAG:ERR:REP 'Err_Cal_Power_Verify_Failure'", -1);
+        reportError(*m_fi, "Err_Cal_Power_Verify_Failure");
     }
     m_fi->disconnectRemote(REMOTE_POWER_METER);
     CalTestUtils::setPercentComplete(100.0);

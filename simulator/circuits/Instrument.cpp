@@ -2,6 +2,7 @@
 
 #include "simulator/bench/PowerMeter.h"
 #include "simulator/bench/SpectrumAnalyzer.h"
+#include "simulator/circuits/BasebandArrays.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
@@ -40,6 +41,7 @@ const SignalSource& Instrument::fitMainBoard()
 
 const SignalSource& Instrument::fitBaseband(const SignalSource& input)
 {
+    fit<BasebandArrays>();
     return input;
 }
 
