@@ -1,5 +1,7 @@
 #include "framework/measure/MinimizeOffset_Iteration.h"
 
+#include "framework/utils/CalTestUtils.h"
+
 MinimizeOffset_Iteration::MinimizeOffset_Iteration(FirmwareInterface* fi, const char* name, Setting* setting,
                                                    Meas* meas, const Parameters& parameters)
     : Iteration(fi, name, setting, meas,
@@ -20,3 +22,11 @@ MinimizeOffset_Iteration::MinimizeOffset_Iteration(const MinimizeOffset_Iteratio
                                 .slope = other.getSlope(),
                                 .maxIterations = other.getMaxNumIterations()})
 {}
+
+bool searchAfresh(MinimizeOffset_Iteration& search)
+{
+    int passes = 0;
+    int errorFlag = 0;
+    search.setMeas(0.0);
+    return CalTestUtils::minimizeOffset(search, passes, errorFlag);
+}

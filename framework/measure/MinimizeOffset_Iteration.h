@@ -42,3 +42,6 @@ private:
     double m_desiredMeas;
     double m_slope;
 };
+
+/// CalTestUtils::minimizeOffset from the stored setting and slope, with a first reading of its own.
+bool searchAfresh(MinimizeOffset_Iteration& search);
