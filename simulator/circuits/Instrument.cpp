@@ -4,9 +4,12 @@
 #include "simulator/bench/SpectrumAnalyzer.h"
 #include "simulator/circuits/BasebandArrays.h"
 #include "simulator/circuits/DigitalBoard.h"
+#include "simulator/circuits/Doubler.h"
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
 #include "simulator/circuits/Modulation.h"
+#include "simulator/circuits/ModulatorFilter.h"
+#include "simulator/circuits/Multiplier.h"
 #include "simulator/circuits/OutputConnector.h"
 #include "simulator/circuits/OutputLatches.h"
 #include "simulator/circuits/OutputSettings.h"
@@ -52,7 +55,14 @@ const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
 
 const SignalSource& Instrument::fitMicrowave(const SignalSource& input)
 {
-    return fit<IdealLeveller>(input);
+    return fit<IdealLeveller>(fitMicrowavePath(input));
+}
+
+/// Gives about 1 mW: the RF as it would be with the level modulator wide open.
+const SignalSource& Instrument::fitMicrowavePath(const SignalSource& input)
+{
+    const SignalSource& filtered = fit<ModulatorFilter>(fit<Multiplier>(input));
+    return m_backplane.maxFrequencyHz() > kDoubledAboveHz ? fit<Doubler>(filtered) : filtered;
 }
 
 const SignalSource& Instrument::fitConnectorAndBench(const SignalSource& input)

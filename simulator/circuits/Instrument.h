@@ -49,6 +49,7 @@ private:
     const SignalSource& fitBaseband(const SignalSource& input);
     const SignalSource& fitLevelLoop(const SignalSource& input);
     const SignalSource& fitMicrowave(const SignalSource& input);
+    const SignalSource& fitMicrowavePath(const SignalSource& input);
     const SignalSource& fitConnectorAndBench(const SignalSource& input);
 
     Backplane m_backplane;
