@@ -93,6 +93,8 @@ public:
     /// Of a quantity that rises by `overRange` across the instrument's 55 degrees: how far it now lies from its
     /// nominal value, which holds at 38.6 C.
     double drift(double overRange) const { return overRange * (profile.celsius - 38.6) / 55.0; }
+    /// Of a quantity that is proportional to absolute temperature: the ratio to its nominal value.
+    double ptat() const { return (profile.celsius + 273.15) / (38.6 + 273.15); }
 
     // ---- Strictness -------------------------------------------------------------------------------------------------
 

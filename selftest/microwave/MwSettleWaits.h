@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/utils/CalTestUtils.h"
+#include "selftest/pattern/SettleWait.h"
+
+// The level board.
+
+inline constexpr SettleWait kMwDetectorWait{
+    .intervalMsec = 100, .tolerancePercent = 1.0, .tryLimit = 30, .finalMsec = 50};
+
+inline constexpr SettleWait kMwLowBandDetectorWait{
+    .intervalMsec = 100, .tolerancePercent = 0.7, .tryLimit = 30, .finalMsec = 150};
+
+inline constexpr SettleWait kMwLoggerWait{
+    .intervalMsec = 100, .tolerancePercent = 0.7, .tryLimit = 40, .finalMsec = 150};
+
+inline constexpr SettleWait kMwUnlevelWait{
+    .intervalMsec = 100, .tolerancePercent = 0.7, .tryLimit = 30, .finalMsec = 200};
+
+inline constexpr SettleWait kMwPowerLimitWait{
+    .intervalMsec = 200, .tolerancePercent = 0.3, .tryLimit = 30, .finalMsec = 500, .logTry = logOutputSettled};
+
+inline constexpr SettleWait kMwModulatorCurrentWait{
+    .intervalMsec = 200,
+    .tolerancePercent = 0.4,
+    .tryLimit = 15,
+    .finalMsec = 200,
+    .logTry = [](const char* point,
+                 double change) { logText(MEDIUM, "%s settled within %f %% after 200ms.\n", point, change); },
+};
+
+// The high-band path.
+
+inline constexpr SettleWait kMwHighBandDetectorWait{
+    .intervalMsec = 100,
+    .tolerancePercent = 0.7,
+    .tryLimit = 40,
+    .finalMsec = 150,
+    .logTry = [](const char*,
+                 double change) { logText(MEDIUM, "ALC HB detector settled within %f %% after 100ms.\n", change); },
+};
+
+inline constexpr SettleWait kMwMultiplierGainWait{
+    .intervalMsec = 100,
+    .tolerancePercent = 0.3,
+    .tryLimit = 30,
+    .finalMsec = 50,
+    .logTry =
+        [](const char*, double change) {
+            logText(MEDIUM, "MW: MULT20_OUTP detector settled within %f %% after 100ms.\n", change);
+        },
+};
+
+inline constexpr SettleWait kMwMultiplierPathWait{
+    .intervalMsec = 200,
+    .tolerancePercent = 0.3,
+    .tryLimit = 30,
+    .finalMsec = 100,
+    .logTry =
+        [](const char* point, double change) {
+            logText(MEDIUM, "20Mult %s detector settled within %f %% after 200ms.\n", point, change);
+        },
+};
