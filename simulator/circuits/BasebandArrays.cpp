@@ -75,19 +75,7 @@ BasebandArrays::BasebandArrays(Backplane& backplane) : m_arrays{backplane.arrays
 
 double BasebandArrays::at(const std::string& name, double hz) const
 {
-    const std::vector<double>& grid = m_arrays.inEffect(kGrid);
-    const std::vector<double>& values = m_arrays.inEffect(name);
-    const auto points = std::min(std::ssize(grid), std::ssize(values));
-    if (points == 0) {
-        return kAlongGrid.at(name);
-    }
-    const double khz = hz / 1e3;
-    const auto above =
-        std::find_if(grid.begin(), grid.begin() + points, [&](double x) { return x > khz; }) - grid.begin();
-    if (above == 0 || above == points) {
-        return values[above == 0 ? 0 : points - 1];
-    }
-    return std::lerp(values[above - 1], values[above], (khz - grid[above - 1]) / (grid[above] - grid[above - 1]));
+    return m_arrays.interpolate(kGrid, name, hz).value_or(kAlongGrid.at(name));
 }
 
 /// An array that follows the grid gets the length that the grid has now.

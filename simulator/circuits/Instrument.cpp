@@ -2,11 +2,13 @@
 
 #include "simulator/bench/PowerMeter.h"
 #include "simulator/bench/SpectrumAnalyzer.h"
+#include "simulator/circuits/AmplifierGates.h"
 #include "simulator/circuits/BasebandArrays.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/Doubler.h"
 #include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/JtagChain.h"
+#include "simulator/circuits/LevelLoop.h"
 #include "simulator/circuits/Modulation.h"
 #include "simulator/circuits/ModulatorFilter.h"
 #include "simulator/circuits/Multiplier.h"
@@ -17,6 +19,7 @@
 #include "simulator/circuits/OutputLatches.h"
 #include "simulator/circuits/OutputSettings.h"
 #include "simulator/circuits/Reference.h"
+#include "simulator/circuits/StepAttenuator.h"
 #include "simulator/circuits/Supplies.h"
 #include "simulator/circuits/Synthesizer.h"
 #include "simulator/circuits/UserFlatness.h"
@@ -40,6 +43,7 @@ const SignalSource& Instrument::fitMainBoard()
     fit<DigitalBoard>();
     fit<JtagChain>();
     fit<OutputLatches>();
+    fit<AmplifierGates>();
     fit<Reference>();
     fit<Modulation>();
     return fit<Synthesizer>();
@@ -53,7 +57,11 @@ const SignalSource& Instrument::fitBaseband(const SignalSource& input)
 
 const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
 {
-    return fit<IdealLeveller>(input);
+    const auto& latches = circuit<OutputLatches>();
+    const auto& reference = fit<LevelReference>(latches, circuit<Modulation>());
+    const auto& driver = fit<ModulatorDriver>(latches, reference.ptatVolts());
+    const auto& detector = fit<LevelDetector>(latches);
+    return fit<StepAttenuator>(latches, fit<LevelLoop>(latches, reference, driver, detector, input));
 }
 
 const SignalSource& Instrument::fitMicrowave(const SignalSource& input)

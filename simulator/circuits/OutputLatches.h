@@ -2,6 +2,8 @@
 
 #include "simulator/circuits/Backplane.h"
 
+#include <cmath>
+
 namespace sim {
 
 /// The registers of the main board's output section. Every instrument has them; one with the microwave assembly
@@ -36,5 +38,17 @@ struct OutputLatches {
 
     Latch* powerLimitDac; ///< null on the boards before hardware id 5
 };
+
+/// Of a 12-bit DAC.
+inline uint32_t nearestCode(double code)
+{
+    return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(code, 0.0), 4095.0)));
+}
+
+/// Of a 12-bit DAC: -1 to just under +1.
+inline double fromMidScale(const Latch& dac)
+{
+    return (dac.code() - 2048) / 2048;
+}
 
 } // namespace sim

@@ -2,6 +2,9 @@
 
 #include "simulator/profiles/InputError.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sim {
 
 const std::vector<double>& CalArrayStore::define(const std::string& name, const std::vector<double>& factoryValues)
@@ -42,6 +45,23 @@ void CalArrayStore::refresh()
 void CalArrayStore::install(const std::string& name, const std::vector<double>& values)
 {
     m_stored[name] = m_ram[name] = m_inEffect[name] = values;
+}
+
+std::optional<double> CalArrayStore::interpolate(const std::string& gridName, const std::string& name, double hz) const
+{
+    const std::vector<double>& grid = inEffect(gridName);
+    const std::vector<double>& values = inEffect(name);
+    const auto points = std::min(std::ssize(grid), std::ssize(values));
+    if (points == 0) {
+        return std::nullopt;
+    }
+    const double khz = hz / 1e3;
+    const auto above =
+        std::find_if(grid.begin(), grid.begin() + points, [&](double x) { return x > khz; }) - grid.begin();
+    if (above == 0 || above == points) {
+        return values[above == 0 ? 0 : points - 1];
+    }
+    return std::lerp(values[above - 1], values[above], (khz - grid[above - 1]) / (grid[above] - grid[above - 1]));
 }
 
 int CalArrayStore::open(const std::string& name)

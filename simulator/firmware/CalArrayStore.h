@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     const ArraySet& stored() const { return m_stored; }
     ArraySet& ram() { return m_ram; }
     const std::vector<double>& inEffect(const std::string& name) const { return m_inEffect.at(name); }
+    /// What an array in effect holds for a frequency: straight between the points of `gridName`, which are in kHz, and
+    /// level beyond them. Nothing when either array is empty.
+    std::optional<double> interpolate(const std::string& gridName, const std::string& name, double hz) const;
 
     /// A handle to an array in RAM; 0 when there is no such array.
     int open(const std::string& name);
