@@ -20,13 +20,22 @@ inline constexpr SettleWait kMwUnlevelWait{
 inline constexpr SettleWait kMwPowerLimitWait{
     .intervalMsec = 200, .tolerancePercent = 0.3, .tryLimit = 30, .finalMsec = 500, .logTry = logOutputSettled};
 
-inline constexpr SettleWait kMwModulatorCurrentWait{
+inline constexpr SettleWait kMwHighBandCurrentWait{
     .intervalMsec = 200,
     .tolerancePercent = 0.4,
     .tryLimit = 15,
     .finalMsec = 200,
-    .logTry = [](const char* point,
-                 double change) { logText(MEDIUM, "%s settled within %f %% after 200ms.\n", point, change); },
+    .logTry = [](const char*,
+                 double change) { logText(MEDIUM, "MW: MOD_CURRENT settled within %f %% after 200ms.\n", change); },
+};
+
+inline constexpr SettleWait kMwLowBandCurrentWait{
+    .intervalMsec = 200,
+    .tolerancePercent = 0.4,
+    .tryLimit = 15,
+    .finalMsec = 200,
+    .logTry = [](const char*,
+                 double change) { logText(MEDIUM, "RF: ALC_MOD_I settled within %f %% after 200ms.\n", change); },
 };
 
 // The high-band path.

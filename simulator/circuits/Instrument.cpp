@@ -66,7 +66,11 @@ const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
 
 const SignalSource& Instrument::fitMicrowave(const SignalSource& input)
 {
-    return fit<IdealLeveller>(fitMicrowavePath(input));
+    fit<MwLevelSupplies>();
+    const MwLevelLatches& latches = fit<MwLevelLatches>();
+    const auto& loop =
+        fit<MwLevelLoop>(fitMicrowavePath(input), circuit<OutputLatches>(), latches, circuit<Modulation>());
+    return fit<MwAttenuator>(loop, latches);
 }
 
 /// Gives about 1 mW: the RF as it would be with the level modulator wide open.

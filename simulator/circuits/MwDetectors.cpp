@@ -1,7 +1,7 @@
 #include "simulator/circuits/MwDetectors.h"
 
+#include "simulator/circuits/Multiplier.h"
 #include "simulator/circuits/MwLevelSupplies.h"
-#include "simulator/circuits/Signal.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ double MwDetectors::sensitivity(Band band) const
 
 double MwDetectors::rectifiedVolts(Band band, double milliwatts) const
 {
-    const bool inPath = band == Band::High || m_backplane.frequencyHz() < kMwHighBandHz;
+    const bool inPath = band == Band::High || m_backplane.frequencyHz() < kMultipliedFromHz;
     return inPath ? std::sqrt(kKneeVolts * kKneeVolts + sensitivity(band) * milliwatts) - kKneeVolts : 0.0;
 }
 

@@ -4,9 +4,6 @@
 
 namespace sim {
 
-/// From here up the RF comes through the multiplier, and not from the main board.
-inline constexpr double kMwHighBandHz = 3.2e9;
-
 /// The registers of the microwave level board.
 struct MwLevelLatches {
     explicit MwLevelLatches(Backplane& backplane);

@@ -1,6 +1,6 @@
 #include "simulator/circuits/MwModulators.h"
 
-#include "simulator/circuits/Signal.h"
+#include "simulator/circuits/Multiplier.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ double lowBandLossDb(double hz)
 
 double MwModulators::gain(double demandDbm) const
 {
-    const bool highBand = m_backplane.frequencyHz() >= kMwHighBandHz;
+    const bool highBand = m_backplane.frequencyHz() >= kMultipliedFromHz;
     return fromDb(kAmplifierDb) * (highBand ? highBandGain(demandDbm) : lowBandGain(demandDbm));
 }
 

@@ -1,0 +1,63 @@
+#include "selftest/pattern/LevelLoopSteps.h"
+
+#include "framework/measure/DacSearch.h"
+#include "framework/support/Latches.h"
+#include "framework/utils/CalTestUtils.h"
+#include "selftest/pattern/BoxTemperature.h"
+
+double loggerSwing(FirmwareInterface& fi, const LoggerTrim& trim)
+{
+    const auto readAt = [&](uint32_t code, int waitMsec) {
+        fi.setLatch(trim.latch, code);
+        fi.delayMsec(waitMsec);
+        return readPoint(fi, trim.point);
+    };
+    const double bottom = readAt(0, trim.bottomMsec);
+    logText(MEDIUM, "%s at 0:     Measured %s is %f\n", trim.latchLabel, trim.pointLabel, bottom);
+    const double top = readAt(4095, trim.topMsec);
+    logText(MEDIUM, "%s at 4095:  Measured %s is %f\n", trim.latchLabel, trim.pointLabel, top);
+    logText(MEDIUM, "Delta is %f\n\n", top - bottom);
+    return top - bottom;
+}
+
+double readIntegrator(FirmwareInterface& fi, const char* point)
+{
+    const double volts = readPoint(fi, point);
+    logText(MEDIUM, "ALC loop integrator at %f V.\n", volts);
+    return volts;
+}
+
+double integratorChange(FirmwareInterface& fi, const char* point, double before)
+{
+    const double change = readPoint(fi, point) - before;
+    logText(MEDIUM, "Integrator voltage changed by %f V. (measured)\n", change);
+    return change;
+}
+
+double integratorStepError(FirmwareInterface& fi, const char* point, OffsetStep direction, double fullScale,
+                           FunctionRef<void()> settle)
+{
+    // The ratio of the resistors that sum the integrator and the DAC.
+    constexpr double kSummingRatio = 10000.0 / 6810.0;
+
+    const double celsius = BoxTemperature::readCelsius(fi);
+    const double ptat = ptatVolts(celsius);
+    logText(MEDIUM, "\nBox temp is %f C.  Calculated PTAT voltage is %f V.\n", celsius, ptat);
+
+    const int step = direction == OffsetStep::Up ? 100 : -100;
+    const uint32_t present = fi.readLatch(rf::ALC_MOD_OFFSET_DAC);
+    const uint32_t stepped = present + step; // wraps round below 0
+    if (stepped > 4095) {
+        logText(MEDIUM, "\nModOffset DAC value (%d) is out of range,returning -999.\n", static_cast<int>(stepped));
+        return kFailedSearch;
+    }
+    logText(MEDIUM, "RF: ALC_MOD_OFFSET_DAC currently at %d.  Will move by %d.\n", static_cast<int>(present), step);
+
+    const double calculated = kSummingRatio * step * ptat / fullScale;
+    logText(MEDIUM, "Integrator voltage should change by %f V (calculated).\n", calculated);
+
+    const double before = readIntegrator(fi, point);
+    fi.setLatch(rf::ALC_MOD_OFFSET_DAC, stepped);
+    settle();
+    return calculated - integratorChange(fi, point, before);
+}
