@@ -4,9 +4,11 @@
 #include "simulator/bench/SpectrumAnalyzer.h"
 #include "simulator/circuits/AmplifierGates.h"
 #include "simulator/circuits/BasebandArrays.h"
+#include "simulator/circuits/BasebandDigital.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/Doubler.h"
 #include "simulator/circuits/IdealLeveller.h"
+#include "simulator/circuits/IqModulator.h"
 #include "simulator/circuits/JtagChain.h"
 #include "simulator/circuits/LevelLoop.h"
 #include "simulator/circuits/Modulation.h"
@@ -52,7 +54,12 @@ const SignalSource& Instrument::fitMainBoard()
 const SignalSource& Instrument::fitBaseband(const SignalSource& input)
 {
     fit<BasebandArrays>();
-    return input;
+    BasebandLatches& latches = fit<BasebandLatches>();
+    Arb& arb = fit<Arb>(latches);
+    fit<BasebandDigital>(arb);
+    const IqPaths& paths = fit<IqPaths>(latches, arb);
+    const Prelevel& prelevel = fit<Prelevel>(latches, input);
+    return fit<IqModulator>(latches, paths, prelevel, input);
 }
 
 const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
