@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/registry/Routine.h"
+
+/// Feeds the DDS's three DC levels to the ADC through which FM reaches the fractional-N divider.
+class TestModFMAdc : public Routine {
+public:
+    explicit TestModFMAdc(FirmwareInterface* fi) : Routine{fi, 504, "FM ADC"} {}
+
+    int run() override;
+
+private:
+    /// kFailedSearch when any of the readings did not come.
+    double averageFmAdc(int n);
+};
