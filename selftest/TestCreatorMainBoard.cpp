@@ -8,6 +8,8 @@
 #include "selftest/digital/TestDigSweepOut.h"
 #include "selftest/digital/TestDigVoltages.h"
 #include "selftest/modulation/TestModVoltages.h"
+#include "selftest/modulation/TestModAMToAlc.h"
+#include "selftest/modulation/TestModPulseMod.h"
 #include "selftest/modulation/TestModDDSOutput.h"
 #include "selftest/modulation/TestModFMOutput.h"
 #include "selftest/modulation/TestModFMAdc.h"
@@ -59,7 +61,10 @@ RoutineList TestCreator::CreateModulationSTRoutines(FirmwareInterface* fi)
 {
     RoutineList list;
     if (fi->isOptionInstalled("K3A")) {
-        addRoutines<TestModVoltages, TestModDDSOutput, TestModFMOutput, TestModFMAdc, TestModFMDac, TestModAMOutput>(list, fi);
+        addRoutines<TestModVoltages, TestModDDSOutput, TestModFMOutput, TestModFMAdc, TestModFMDac, TestModAMOutput, TestModAMToAlc>(list, fi);
+    }
+    if (fi->isOptionInstalled("K3C") || fi->isOptionInstalled("K3B")) {
+        addRoutines<TestModPulseMod>(list, fi);
     }
     return list;
 }

@@ -42,8 +42,9 @@ double Modulation::amDb() const
     if (mode != kLinear && mode != kExponential) {
         return 0.0;
     }
-    const double input = amVolts() / kDdsPeakVolts * m_backplane.readLatch("RF: ALC_AM_INPUT_DAC") / 4096.0;
-    return mode == kLinear ? 20.0 * std::log10(std::max(1.0 + 0.5 * input, 0.01)) : 20.0 * input;
+    // The depth DAC inverts.
+    const double input = -amVolts() / kDdsPeakVolts * m_backplane.readLatch("RF: ALC_AM_INPUT_DAC") / 4096.0;
+    return mode == kLinear ? 20.0 * std::log10(std::max(1.0 + 0.35 * input, 0.01)) : 25.5 * input;
 }
 
 /// Each multiplexer has three bits of the path latch. Its other inputs are grounded or external, and so at 0 V.

@@ -38,7 +38,7 @@ void MwLevelLoop::addPoints(Backplane& backplane)
     using Band = MwDetectors::Band;
     const double voltsPerDb = 0.06 * backplane.ptat();
 
-    backplane.addPoint("MW: AM", [this] { return 0.17 * m_backplane.ptat() * amDb(); });
+    backplane.addPoint("MW: AM", [this] { return -0.137 * m_backplane.ptat() * amDb(); });
     backplane.addPoint("MW: ALC_REF", [=, this] { return -voltsPerDb * referenceDbm(); });
     backplane.addPoint("MW: DET_LVL", [=, this] { return voltsPerDb * m_detectors.loggedDbm(milliwatts()); });
     backplane.addPoint("MW: LOBx10", [this] { return m_detectors.volts(Band::Low, milliwatts()); });

@@ -29,7 +29,9 @@ Reference::Reference(Backplane& backplane)
     backplane.addPoint("RF: REF_ABUS_GND", 0.001);
     backplane.addPoint("RF: +8.2VREG", 8.17);
 
-    backplane.commands.addSetting("DIAGnostic:REFerence:NF", m_nf);
+    backplane.commands.addCommand("DIAGnostic:REFerence:NF", [this](auto& a) { m_nf = a.number(); });
+    // A plain decimal: it is read into 20 bytes, which would cut off an exponent.
+    backplane.commands.addQuery("DIAGnostic:REFerence:NF?", [this](auto&) { return std::to_string(m_nf); });
     backplane.presetting.subscribe([this] {
         m_nf = kNominalNf;
         m_tuneVolts = kCentreVolts;

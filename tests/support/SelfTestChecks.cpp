@@ -67,6 +67,28 @@ double valueOf(const sim::RunResult& result, const std::string& record)
     return found != nullptr ? found->value : NAN;
 }
 
+void expectRecords(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records,
+                   double referenceCelsius)
+{
+    SCOPED_TRACE("self-test " + std::to_string(number));
+    const auto runAt = [&](double celsius) {
+        Rig rig{instrument};
+        rig.host.rewriteReading = [=](const std::string& point, double) {
+            return point == "RF: ALC_TC" ? celsius / 100 : 0.0;
+        };
+        return rig.selftest(number);
+    };
+    const sim::RunResult atReference = runAt(referenceCelsius);
+    const sim::RunResult hot = runAt(referenceCelsius + 55);
+
+    RecordList expected;
+    for (const auto& [index, name, coefficient] : records) {
+        expected.emplace_back(index, name);
+        EXPECT_NEAR(valueOf(hot, name), coefficient != 0.0 ? coefficient : valueOf(atReference, name), 1e-9) << name;
+    }
+    EXPECT_EQ(recordsOf(hot), expected);
+}
+
 void expectHealthy(const sim::Profile& instrument, int first, int last)
 {
     const std::vector<int> numbers = passInARow(instrument, first, last);

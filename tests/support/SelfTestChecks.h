@@ -15,6 +15,17 @@ std::vector<int> indicesOf(const sim::RunResult& result);
 /// Fails the test when there is no such record.
 double valueOf(const sim::RunResult& result, const std::string& record);
 
+struct ExpectedRecord {
+    int index;
+    std::string name;
+    double coefficient = 0.0; ///< of its temperature term
+};
+
+/// The self-test reports just these records, with temperature terms that vanish at `referenceCelsius`.
+/// A record with a term must be 0 without it while every test point reads 0 V.
+void expectRecords(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records,
+                   double referenceCelsius = 38.6);
+
 /// Each self-test from `first` to `last` that the instrument has passes, alone and all in a row, with no search
 /// failing on the way.
 void expectHealthy(const sim::Profile& instrument, int first, int last);
