@@ -7,31 +7,31 @@
 #include "selftest/digital/TestDigJtag.h"
 #include "selftest/digital/TestDigSweepOut.h"
 #include "selftest/digital/TestDigVoltages.h"
-#include "selftest/modulation/TestModVoltages.h"
+#include "selftest/modulation/TestModAMOutput.h"
 #include "selftest/modulation/TestModAMToAlc.h"
-#include "selftest/modulation/TestModPulseMod.h"
 #include "selftest/modulation/TestModDDSOutput.h"
-#include "selftest/modulation/TestModFMOutput.h"
 #include "selftest/modulation/TestModFMAdc.h"
 #include "selftest/modulation/TestModFMDac.h"
-#include "selftest/modulation/TestModAMOutput.h"
-#include "selftest/reference/TestRefVoltages.h"
-#include "selftest/reference/TestRefPelkTankDac.h"
-#include "selftest/reference/TestRefTuningVoltage.h"
-#include "selftest/reference/TestRefIntOscCheck.h"
-#include "selftest/reference/TestRefPllInt.h"
-#include "selftest/reference/TestRefPllDivider.h"
-#include "selftest/reference/TestRefPllUnlockDet.h"
+#include "selftest/modulation/TestModFMOutput.h"
+#include "selftest/modulation/TestModPulseMod.h"
+#include "selftest/modulation/TestModVoltages.h"
 #include "selftest/reference/TestRefDetectors.h"
-#include "selftest/synthesizer/TestSynVoltages.h"
-#include "selftest/synthesizer/TestSynPretuneDac.h"
-#include "selftest/synthesizer/TestSynTuningVoltage.h"
-#include "selftest/synthesizer/TestSynPllUnlockDet.h"
-#include "selftest/synthesizer/TestSynVcoDetector.h"
-#include "selftest/synthesizer/TestSynFirstX2Path.h"
-#include "selftest/synthesizer/TestSynDividerPath.h"
-#include "selftest/synthesizer/TestSynSecondX2Path.h"
+#include "selftest/reference/TestRefIntOscCheck.h"
+#include "selftest/reference/TestRefPelkTankDac.h"
+#include "selftest/reference/TestRefPllDivider.h"
+#include "selftest/reference/TestRefPllInt.h"
+#include "selftest/reference/TestRefPllUnlockDet.h"
+#include "selftest/reference/TestRefTuningVoltage.h"
+#include "selftest/reference/TestRefVoltages.h"
 #include "selftest/supply/TestPowerSupply.h"
+#include "selftest/synthesizer/TestSynDividerPath.h"
+#include "selftest/synthesizer/TestSynFirstX2Path.h"
+#include "selftest/synthesizer/TestSynPllUnlockDet.h"
+#include "selftest/synthesizer/TestSynPretuneDac.h"
+#include "selftest/synthesizer/TestSynSecondX2Path.h"
+#include "selftest/synthesizer/TestSynTuningVoltage.h"
+#include "selftest/synthesizer/TestSynVcoDetector.h"
+#include "selftest/synthesizer/TestSynVoltages.h"
 
 RoutineList TestCreator::CreateDigitalSTRoutines(FirmwareInterface* fi)
 {
@@ -40,12 +40,14 @@ RoutineList TestCreator::CreateDigitalSTRoutines(FirmwareInterface* fi)
 
 RoutineList TestCreator::CreateReferenceSTRoutines(FirmwareInterface* fi)
 {
-    return makeRoutines<TestRefVoltages, TestRefPelkTankDac, TestRefTuningVoltage, TestRefIntOscCheck, TestRefPllInt, TestRefPllDivider, TestRefPllUnlockDet, TestRefDetectors>(fi);
+    return makeRoutines<TestRefVoltages, TestRefPelkTankDac, TestRefTuningVoltage, TestRefIntOscCheck, TestRefPllInt,
+                        TestRefPllDivider, TestRefPllUnlockDet, TestRefDetectors>(fi);
 }
 
 RoutineList TestCreator::CreateSynthesizerSTRoutines(FirmwareInterface* fi)
 {
-    RoutineList list = makeRoutines<TestSynVoltages, TestSynPretuneDac, TestSynTuningVoltage, TestSynPllUnlockDet, TestSynVcoDetector, TestSynFirstX2Path, TestSynDividerPath>(fi);
+    RoutineList list = makeRoutines<TestSynVoltages, TestSynPretuneDac, TestSynTuningVoltage, TestSynPllUnlockDet,
+                                    TestSynVcoDetector, TestSynFirstX2Path, TestSynDividerPath>(fi);
     if (CalTestUtils::getHwId("RF") > 4) {
         addRoutines<TestSynSecondX2Path>(list, fi);
     }
@@ -61,7 +63,8 @@ RoutineList TestCreator::CreateModulationSTRoutines(FirmwareInterface* fi)
 {
     RoutineList list;
     if (fi->isOptionInstalled("K3A")) {
-        addRoutines<TestModVoltages, TestModDDSOutput, TestModFMOutput, TestModFMAdc, TestModFMDac, TestModAMOutput, TestModAMToAlc>(list, fi);
+        addRoutines<TestModVoltages, TestModDDSOutput, TestModFMOutput, TestModFMAdc, TestModFMDac, TestModAMOutput,
+                    TestModAMToAlc>(list, fi);
     }
     if (fi->isOptionInstalled("K3C") || fi->isOptionInstalled("K3B")) {
         addRoutines<TestModPulseMod>(list, fi);

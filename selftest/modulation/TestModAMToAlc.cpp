@@ -11,8 +11,9 @@ namespace {
 
 constexpr std::array kRfLatches{rf::ALC_RF_OFF_L,   rf::ATTEN,           rf::MOD_PATH,         rf::ALC_REF_DAC,
                                 rf::ALC_TC_ADJ_DAC, rf::ALC_OPEN_LOOP_H, rf::ALC_AM_INPUT_DAC, rf::ALC_AM_ENABLE};
-constexpr std::array kMwLatches{mw::ALC_RF_OFF_L,    mw::ATTEN,            rf::MOD_PATH,      mw::ALC_LVL_DAC,
-                                mw::ALC_OPEN_LOOP_H, rf::ALC_AM_INPUT_DAC, rf::ALC_AM_ENABLE, mw::ALC_AM_ENABLE_L};
+constexpr std::array kMwLatches{mw::ALC_RF_OFF_L,  mw::ATTEN,           rf::MOD_PATH,
+                                mw::ALC_LVL_DAC,   mw::ALC_OPEN_LOOP_H, rf::ALC_AM_INPUT_DAC,
+                                rf::ALC_AM_ENABLE, mw::ALC_AM_ENABLE_L};
 
 enum AmMode : int { AM_OFF = 0, AM_LINEAR = 1, AM_EXPONENTIAL = 2 };
 

@@ -12,6 +12,9 @@ public:
     explicit SavedReference(FirmwareInterface& fi);
     ~SavedReference();
 
+    /// When the instrument did not tell its N.f, that stays as the test leaves it.
+    bool knowsNf() const { return m_nf.has_value(); }
+
 private:
     FirmwareInterface& m_fi;
     SavedLatches m_latches;

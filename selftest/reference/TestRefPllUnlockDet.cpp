@@ -26,6 +26,10 @@ int TestRefPllUnlockDet::run()
         pass.progress(2, 3);
         pass.record(2, "PLL Unlock Detector High", [&] { return unlockDetectorTest(41.0, Expected::AtHighRail); });
         pass.progress(3, 3);
+
+        if (!saved.knowsNf()) {
+            setRefNf(*m_fi, 40.0); // nothing else would bring the loop back from its rail
+        }
     });
 }
 

@@ -14,7 +14,8 @@ TEST(Reference, PassesOnEveryHealthyInstrument)
 TEST(Reference, ReportsItsRecords)
 {
     const sim::Profile vector = profile("vector");
-    expectRecords(vector, 201, {{0, "Reference Ground"}, {1, "+32V Reference Voltage"}, {2, "+8.2V Regulator Voltage"}});
+    expectRecords(vector, 201,
+                  {{0, "Reference Ground"}, {1, "+32V Reference Voltage"}, {2, "+8.2V Regulator Voltage"}});
     expectRecords(vector, 202, {{0, "100MHz Tank DAC Adjust"}, {1, "100MHz Detector", 0.022}}, 38.3);
     expectRecords(vector, 203, {{0, "Tune Volt (Int, LBW)"}});
     expectRecords(vector, 204,

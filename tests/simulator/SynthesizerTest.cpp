@@ -1,6 +1,6 @@
-#include "tests/support/Rig.h"
-
 #include "simulator/circuits/Synthesizer.h"
+
+#include "tests/support/Rig.h"
 
 TEST(SynthesizerCircuit, GivesOneMilliwattAtTheFrequencyThatWasSetOrTunedTo)
 {
