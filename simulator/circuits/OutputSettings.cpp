@@ -11,13 +11,16 @@ OutputSettings::OutputSettings(Backplane& backplane)
     for (const char* pattern : {"OUTPut:[STATe]", "[SOURce]:POWer:STATe"}) {
         commands.addCommand(pattern, [&](auto& a) { backplane.setRfOn(a.boolean()); });
     }
+    if (!backplane.profile.hasBoard("BB")) {
+        commands.addCommand("[SOURce]:DM:STATe", [](const Arguments& arguments) {
+            if (arguments.boolean()) {
+                throw BadCommand{"no IQ modulator"};
+            }
+        });
+    }
 
     // In kHz.
     backplane.arrays.define("RF: SYNTH BANDCROSS FREQ", {250e3, 375e3, 750e3, 1500e3, 3000e3});
-    if (backplane.profile.hasBoard("BB")) {
-        backplane.arrays.define("BB: RF FILTER FREQ KHZ",
-                                {250e3, 400e3, 630e3, 1000e3, 1600e3, 2500e3, 4000e3, 6000e3});
-    }
 }
 
 } // namespace sim

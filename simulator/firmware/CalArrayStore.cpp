@@ -51,7 +51,9 @@ std::optional<double> CalArrayStore::interpolate(const std::string& gridName, co
 {
     const std::vector<double>& grid = inEffect(gridName);
     const std::vector<double>& values = inEffect(name);
-    const auto points = std::min(std::ssize(grid), std::ssize(values));
+    // A grid that is shorter than its array repeats its last frequency; the values there mean nothing.
+    const auto distinct = std::adjacent_find(grid.begin(), grid.end()) - grid.begin() + 1;
+    const auto points = std::min({distinct, std::ssize(grid), std::ssize(values)});
     if (points == 0) {
         return std::nullopt;
     }
