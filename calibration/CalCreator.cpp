@@ -1,10 +1,15 @@
 #include "calibration/CalCreator.h"
 
+#include "calibration/alc/CalALCModDriver.h"
+#include "calibration/alc/CalALCModDriverRev2.h"
 #include "calibration/groups/OxbellineAdjustments.h"
 #include "calibration/groups/OxbellineDiagnosticAdjustments.h"
 #include "calibration/groups/SystemAdjustments.h"
 #include "calibration/groups/TorkAdjustments.h"
 #include "calibration/groups/TorkDiagnosticAdjustments.h"
+#include "calibration/iq/CalIqFactoryRestore.h"
+#include "calibration/iq/CalIqPrelevel.h"
+#include "calibration/iq/CalSetupOxbelline.h"
 #include "calibration/power/CalFlatness.h"
 #include "calibration/power/CalInstallationPowerCheck.h"
 #include "calibration/power/CalPMCal.h"
@@ -98,17 +103,52 @@ RoutineList CalCreator::CreateTorkRoutines(FirmwareInterface* /*fi*/)
     return {};
 }
 
-RoutineList CalCreator::CreateOxbellineRoutines(FirmwareInterface* /*fi*/)
+RoutineList CalCreator::CreateOxbellineRoutines(FirmwareInterface* fi)
 {
-    return {};
+    RoutineList routines;
+    routines.push_back(CreateCalIqFactoryRestore(fi));
+    return routines;
 }
 
-RoutineList CalCreator::CreateTorkDiagnosticRoutines(FirmwareInterface* /*fi*/)
+std::unique_ptr<Routine> CalCreator::CreateCalIqFactoryRestore(FirmwareInterface* fi)
 {
-    return {};
+    return std::make_unique<CalIqFactoryRestore>(fi);
 }
 
-RoutineList CalCreator::CreateOxbellineDiagnosticRoutines(FirmwareInterface* /*fi*/)
+RoutineList CalCreator::CreateTorkDiagnosticRoutines(FirmwareInterface* fi)
 {
-    return {};
+    RoutineList routines;
+    if (CalTestUtils::isRf()) {
+        routines.push_back(CalTestUtils::getHwId("RF") <= 4 ? CreateCalALCModDriver(fi)
+                                                            : CreateCalALCModDriverRev2(fi));
+    }
+    return routines;
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalALCModDriver(FirmwareInterface* fi)
+{
+    return std::make_unique<CalALCModDriver>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalALCModDriverRev2(FirmwareInterface* fi)
+{
+    return std::make_unique<CalALCModDriverRev2>(fi);
+}
+
+RoutineList CalCreator::CreateOxbellineDiagnosticRoutines(FirmwareInterface* fi)
+{
+    RoutineList routines;
+    routines.push_back(CreateCalIqPrelevel(fi));
+    routines.push_back(CreateCalSetupOxbelline(fi));
+    return routines;
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalIqPrelevel(FirmwareInterface* fi)
+{
+    return std::make_unique<CalIqPrelevel>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalSetupOxbelline(FirmwareInterface* fi)
+{
+    return std::make_unique<CalSetupOxbelline>(fi);
 }

@@ -30,8 +30,13 @@ public:
     static std::unique_ptr<Routine> CreateUserVerify(FirmwareInterface* fi, SystemAdjustmentsEnum number);
 
     // The level loop.
+    static std::unique_ptr<Routine> CreateCalALCModDriver(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateCalALCModDriverRev2(FirmwareInterface* fi);
 
     // The IQ modulator.
+    static std::unique_ptr<Routine> CreateCalIqFactoryRestore(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateCalIqPrelevel(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateCalSetupOxbelline(FirmwareInterface* fi);
 
     // Skew and channel correction.
 };

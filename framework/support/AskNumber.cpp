@@ -29,7 +29,11 @@ std::optional<int> askInteger(const char* query)
 
 std::optional<double> askMaxFrequency()
 {
-    const double hz = CalTestUtils::getDutMaxFreq();
+    return requiredMaxFrequency(CalTestUtils::getDutMaxFreq());
+}
+
+std::optional<double> requiredMaxFrequency(double hz)
+{
     if (hz > 0.0) {
         return hz;
     }

@@ -11,6 +11,8 @@
 
 /// The instrument's maximum frequency in Hz; nothing unless it is above 0.
 [[nodiscard]] std::optional<double> askMaxFrequency();
+/// The same check for one that was asked before the log was open.
+[[nodiscard]] std::optional<double> requiredMaxFrequency(double hz);
 
 /// The same check for a reply that came another way: `required(query<100>(fi, text).number(), text)`.
 [[nodiscard]] std::optional<double> required(std::optional<double> number, const char* query);
