@@ -9,6 +9,7 @@
 #include "calibration/groups/TorkDiagnosticAdjustments.h"
 #include "calibration/iq/CalIqFactoryRestore.h"
 #include "calibration/iq/CalIqPrelevel.h"
+#include "calibration/iq/CalIqRev2.h"
 #include "calibration/iq/CalSetupOxbelline.h"
 #include "calibration/power/CalFlatness.h"
 #include "calibration/power/CalInstallationPowerCheck.h"
@@ -106,8 +107,18 @@ RoutineList CalCreator::CreateTorkRoutines(FirmwareInterface* /*fi*/)
 RoutineList CalCreator::CreateOxbellineRoutines(FirmwareInterface* fi)
 {
     RoutineList routines;
+    routines.push_back(CreateCalIq(fi));
     routines.push_back(CreateCalIqFactoryRestore(fi));
     return routines;
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalIq(FirmwareInterface* fi)
+{
+    CalTestUtils::setFirmwareInterface(fi);
+    if (CalTestUtils::getHwId("RF") <= 4) {
+        return std::make_unique<CalIq>(fi);
+    }
+    return std::make_unique<CalIqRev2>(fi);
 }
 
 std::unique_ptr<Routine> CalCreator::CreateCalIqFactoryRestore(FirmwareInterface* fi)

@@ -34,6 +34,7 @@ public:
     static std::unique_ptr<Routine> CreateCalALCModDriverRev2(FirmwareInterface* fi);
 
     // The IQ modulator.
+    static std::unique_ptr<Routine> CreateCalIq(FirmwareInterface* fi);
     static std::unique_ptr<Routine> CreateCalIqFactoryRestore(FirmwareInterface* fi);
     static std::unique_ptr<Routine> CreateCalIqPrelevel(FirmwareInterface* fi);
     static std::unique_ptr<Routine> CreateCalSetupOxbelline(FirmwareInterface* fi);

@@ -17,6 +17,11 @@ bool CalArrayBase::readExactly(int length)
     return readBetween(length, length);
 }
 
+bool CalArrayBase::readForRepair(const CalArrayBase& index)
+{
+    return readBetween(index.size(), capacity(), Values::Any);
+}
+
 bool CalArrayBase::readFrequencies()
 {
     m_inHz = read();
@@ -24,9 +29,9 @@ bool CalArrayBase::readFrequencies()
     return m_inHz;
 }
 
-bool CalArrayBase::readBetween(int shortest, int longest)
+bool CalArrayBase::readBetween(int shortest, int longest, Values admitted)
 {
-    const bool ok = CalTestUtils::readCalArray(name(), m_storage, m_size) && isUsable(shortest, longest);
+    const bool ok = CalTestUtils::readCalArray(name(), m_storage, m_size) && isUsable(shortest, longest, admitted);
     if (!ok) {
         m_size = 0;
     }
@@ -35,7 +40,7 @@ bool CalArrayBase::readBetween(int shortest, int longest)
     return ok;
 }
 
-bool CalArrayBase::isUsable(int shortest, int longest) const
+bool CalArrayBase::isUsable(int shortest, int longest, Values admitted) const
 {
     constexpr const char* kWhere = "CalArray::read";
     if (empty()) {
@@ -47,7 +52,7 @@ bool CalArrayBase::isUsable(int shortest, int longest) const
                  m_size < shortest ? shortest : longest, name());
         return false;
     }
-    if (!std::all_of(values().begin(), values().end(), [](double value) { return std::isfinite(value); })) {
+    if (admitted == Values::Finite && !std::all_of(values().begin(), values().end(), [](double value) { return std::isfinite(value); })) {
         logError(kWhere, "Calibration array holds a value that is not finite: %s\n", name());
         return false;
     }

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool readExactly(int length);
     /// Also fails when the array is shorter than the index that it goes with.
     [[nodiscard]] bool readAlong(const CalArrayBase& index) { return readAtLeast(index.size()); }
+    /// The same, but lets values that are not finite through, for a caller that replaces them.
+    [[nodiscard]] bool readForRepair(const CalArrayBase& index);
     /// Reads an array of kHz and holds it in Hz. It cannot then be written back.
     [[nodiscard]] bool readFrequencies();
 
@@ -50,8 +52,10 @@ protected:
     ~CalArrayBase() = default;
 
 private:
-    bool readBetween(int shortest, int longest);
-    bool isUsable(int shortest, int longest) const;
+    enum class Values : bool { Finite, Any };
+
+    bool readBetween(int shortest, int longest, Values admitted = Values::Finite);
+    bool isUsable(int shortest, int longest, Values admitted) const;
 
     Text<64> m_name;
     std::span<double> m_storage;
