@@ -42,8 +42,8 @@ double circleScale(uint32_t biasCode, double scale)
 void logParameters(const char* step, const IqTolerances& tolerances)
 {
     logStepBegin("IQ RF Output Calibration Parameters: ", step);
-    for (const char* label : {"measDelayMsecAlc: ", "measDelayMsecQuad: ", "measDelayMsecGain: ",
-                              "measDelayMsecOffs: ", "measDelayMsec: "}) {
+    for (const char* label : {"measDelayMsecAlc: ", "measDelayMsecQuad: ", "measDelayMsecGain: ", "measDelayMsecOffs: ",
+                              "measDelayMsec: "}) {
         logText(MEDIUM, "%-20s%12d\n", label, kNullingDelayMsec);
     }
     logText(MEDIUM, "%-20s%12d\n", "measNumAverages: ", static_cast<int>(kNullingSampling.averages));

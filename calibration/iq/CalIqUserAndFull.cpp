@@ -15,8 +15,7 @@ constexpr double kExternalInputsHz = 500e6;
 /// A preset instrument with a DC bias on the modulator and the ALC loop open.
 class CalibrationState : ScopeGuard {
 public:
-    CalibrationState(FirmwareInterface& fi, double biasPercent)
-        : m_fi{fi}, m_hasGenerator{Utils::getBBGenOption() != 0}
+    CalibrationState(FirmwareInterface& fi, double biasPercent) : m_fi{fi}, m_hasGenerator{Utils::getBBGenOption() != 0}
     {
         fi.presetInstrument();
         if (m_hasGenerator) {

@@ -42,7 +42,8 @@ inline std::span<const double> alone(const double& value)
 }
 
 /// Tries every array, even after one has failed.
-[[nodiscard]] bool writeResults(std::initializer_list<ArrayResult> results, CalArrayBase::Resize resize = CalArrayBase::Resize::No);
+[[nodiscard]] bool writeResults(std::initializer_list<ArrayResult> results,
+                                CalArrayBase::Resize resize = CalArrayBase::Resize::No);
 
 // ---- The instrument -------------------------------------------------------------------------------------------------
 

@@ -52,7 +52,8 @@ bool CalArrayBase::isUsable(int shortest, int longest, Values admitted) const
                  m_size < shortest ? shortest : longest, name());
         return false;
     }
-    if (admitted == Values::Finite && !std::all_of(values().begin(), values().end(), [](double value) { return std::isfinite(value); })) {
+    if (admitted == Values::Finite &&
+        !std::all_of(values().begin(), values().end(), [](double value) { return std::isfinite(value); })) {
         logError(kWhere, "Calibration array holds a value that is not finite: %s\n", name());
         return false;
     }

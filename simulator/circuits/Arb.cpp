@@ -26,18 +26,33 @@ Arb::Arb(Backplane& backplane, BasebandLatches& latches) : m_backplane{backplane
 {
     CommandParser& commands = backplane.commands;
     commands.addSetting("[SOURce]:DM:STATe", m_settings.modulating, [this] { applyModulating(); });
-    commands.addSetting("DIAGnostic:POWer:ALC:SEARch:BIAS", m_settings.biased, [this] { applyBias(); });
     commands.addSetting("[SOURce]:RADio:ARB:STATe", m_settings.playing, [this] { applyPlaying(); });
     commands.addSetting("[SOURce]:RADio:ARB:RSCaling", m_settings.scalingPercent, [this] { applyScaling(); });
     commands.addSetting("[SOURce]:RADio:ARB:SCLock:RATE", m_settings.sampleRateHz);
     commands.addCommand("[SOURce]:RADio:ARB:WAVeform", [this](auto& arguments) { select(arguments.text()); });
     commands.addCommand("[SOURce]:RADio:ARB:BASeband:FREQuency:OFFSet:PHASe:RESet", [](auto&) {});
+    addBiasCommands();
     addMemoryCommands();
 
     backplane.presetting.subscribe([this] {
         m_settings = {};
         applyScaling();
     });
+}
+
+/// On the first board a power search leaves the routing to the caller, unless its reference is the fixed one.
+void Arb::addBiasCommands()
+{
+    CommandParser& commands = m_backplane.commands;
+    commands.addSetting("DIAGnostic:BBG:BIQ", m_settings.biased, [this] { applyBias(true); });
+    commands.addSetting("DIAGnostic:POWer:ALC:SEARch:BIAS", m_settings.biased, [this] {
+        applyBias(m_backplane.profile.boards.at("BB").hardwareId != 1 || m_settings.fixedSearchReference);
+    });
+    commands.addCommand("DIAGnostic:POWer:ALC:SEARch:REFerence", [this](const Arguments& arguments) {
+        m_settings.fixedSearchReference = arguments.choice({"RMS", "FIXed"}) == 1;
+    });
+    commands.addQuery("[SOURce]:POWer:ALC:SEARch:REFerence?",
+                      [this](auto&) { return m_settings.fixedSearchReference ? "FIX" : "RMS"; });
 }
 
 void Arb::addMemoryCommands()
@@ -122,14 +137,14 @@ void Arb::applyPlaying()
     applyModulating();
 }
 
-/// The bias is a full-scale constant at 45 degrees. On the first board the firmware leaves the routing to the caller.
-void Arb::applyBias()
+/// The bias is a full-scale constant at 45 degrees.
+void Arb::applyBias(bool route)
 {
     constexpr uint32_t kDiagonal = 23170;
     for (const auto& channel : m_latches.channels) {
         channel.data.write(m_settings.biased ? kDiagonal : 0);
     }
-    if (m_backplane.profile.boards.at("BB").hardwareId != 1) {
+    if (route) {
         m_latches.routing.write(m_settings.biased ? kBiasRouting : kNormalRouting);
     }
 }

@@ -35,23 +35,27 @@ public:
 
     /// A fine digital gain for each channel, on top of the runtime scaling. A preset makes both 1.
     void setTrim(double i, double q);
+    double trim(IqChannel channel) const { return m_settings.trim[channel]; }
+    double scalingPercent() const { return m_settings.scalingPercent; }
 
 private:
     struct Settings {
         bool modulating = false;
         bool playing = false;
         bool biased = false;
+        bool fixedSearchReference = false;
         double scalingPercent = 70.0;
         double sampleRateHz = 100e6;
         std::array<double, 2> trim{1.0, 1.0};
         std::string selected;
     };
 
+    void addBiasCommands();
     void addMemoryCommands();
     void select(const std::string& name);
     void applyModulating();
     void applyPlaying();
-    void applyBias();
+    void applyBias(bool route);
     void applyScaling();
     IqSpectrum source() const;
 

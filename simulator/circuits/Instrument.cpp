@@ -8,6 +8,7 @@
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/Doubler.h"
 #include "simulator/circuits/IdealLeveller.h"
+#include "simulator/circuits/IqFirmware.h"
 #include "simulator/circuits/IqModulator.h"
 #include "simulator/circuits/JtagChain.h"
 #include "simulator/circuits/LevelLoop.h"
@@ -57,6 +58,7 @@ const SignalSource& Instrument::fitBaseband(const SignalSource& input)
     BasebandLatches& latches = fit<BasebandLatches>();
     Arb& arb = fit<Arb>(latches);
     fit<BasebandDigital>(arb);
+    fit<IqFirmware>(latches, arb, circuit<BasebandArrays>());
     const IqPaths& paths = fit<IqPaths>(latches, arb);
     const Prelevel& prelevel = fit<Prelevel>(latches, input);
     return fit<IqModulator>(latches, paths, prelevel, input);

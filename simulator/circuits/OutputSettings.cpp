@@ -6,6 +6,7 @@ OutputSettings::OutputSettings(Backplane& backplane)
 {
     CommandParser& commands = backplane.commands;
     commands.addCommand("[SOURce]:FREQuency:[FIXed]", [&](auto& a) { backplane.setFrequency(a.number()); });
+    commands.addQuery("[SOURce]:FREQuency:[FIXed]?", [&](auto&) { return scpiNumber(backplane.frequencyHz()); });
     commands.addCommand("[SOURce]:POWer", [&](auto& a) { backplane.setPower(a.number()); });
     commands.addQuery("[SOURce]:POWer?", [&](auto&) { return scpiNumber(backplane.powerDbm()); });
     for (const char* pattern : {"OUTPut:[STATe]", "[SOURce]:POWer:STATe"}) {
