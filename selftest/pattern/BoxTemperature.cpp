@@ -3,6 +3,12 @@
 #include "framework/support/Hardware.h"
 #include "framework/utils/CalTestUtils.h"
 
+namespace {
+
+constexpr double kDegreesPerVolt = 100.0;
+
+} // namespace
+
 BoxTemperature BoxTemperature::measure(FirmwareInterface& fi, double referenceCelsius)
 {
     const double celsius = readCelsius(fi);
@@ -12,15 +18,19 @@ BoxTemperature BoxTemperature::measure(FirmwareInterface& fi, double referenceCe
 
 BoxTemperature BoxTemperature::measureWithShortLine(FirmwareInterface& fi, double referenceCelsius)
 {
-    const double celsius = readCelsius(fi);
+    return fromSensorVolts(readPoint(fi, kSensor), referenceCelsius);
+}
+
+BoxTemperature BoxTemperature::fromSensorVolts(double volts, double referenceCelsius)
+{
+    const double celsius = kDegreesPerVolt * volts;
     logText(MEDIUM, "\nBox temp is %f C.\n", celsius);
     return {celsius, referenceCelsius};
 }
 
 double BoxTemperature::readCelsius(FirmwareInterface& fi)
 {
-    constexpr double kDegreesPerVolt = 100.0;
-    return kDegreesPerVolt * readPoint(fi, "RF: ALC_TC");
+    return kDegreesPerVolt * readPoint(fi, kSensor);
 }
 
 double BoxTemperature::term(double coefficient) const

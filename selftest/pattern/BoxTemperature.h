@@ -6,10 +6,14 @@
 /// temperature at which its limits hold. That temperature is a test's own; the two in use are not interchangeable.
 class BoxTemperature {
 public:
+    static constexpr const char* kSensor = "RF: ALC_TC";
+
     /// Logs "Measured box temperature is ...".
     static BoxTemperature measure(FirmwareInterface& fi, double referenceCelsius);
     /// Logs "Box temp is ...".
     static BoxTemperature measureWithShortLine(FirmwareInterface& fi, double referenceCelsius);
+    /// The same, for a test that has read kSensor its own way.
+    static BoxTemperature fromSensorVolts(double volts, double referenceCelsius);
     /// Logs nothing.
     static double readCelsius(FirmwareInterface& fi);
 
