@@ -15,6 +15,19 @@
 #include "selftest/modulation/TestModFMOutput.h"
 #include "selftest/modulation/TestModPulseMod.h"
 #include "selftest/modulation/TestModVoltages.h"
+#include "selftest/output/TestOutAlcBulkR.h"
+#include "selftest/output/TestOutAlcDetHeater.h"
+#include "selftest/output/TestOutAlcDetOffset.h"
+#include "selftest/output/TestOutAlcDetector.h"
+#include "selftest/output/TestOutAlcIntegrator.h"
+#include "selftest/output/TestOutAlcLogOffset.h"
+#include "selftest/output/TestOutAlcLogger.h"
+#include "selftest/output/TestOutAlcModulation.h"
+#include "selftest/output/TestOutAlcPowerLimit.h"
+#include "selftest/output/TestOutAlcReference.h"
+#include "selftest/output/TestOutAlcTempComp.h"
+#include "selftest/output/TestOutAlcUnlevelDet.h"
+#include "selftest/output/TestOutAmpBiasVolt.h"
 #include "selftest/reference/TestRefDetectors.h"
 #include "selftest/reference/TestRefIntOscCheck.h"
 #include "selftest/reference/TestRefPelkTankDac.h"
@@ -54,9 +67,19 @@ RoutineList TestCreator::CreateSynthesizerSTRoutines(FirmwareInterface* fi)
     return list;
 }
 
-RoutineList TestCreator::CreateOutputSTRoutines(FirmwareInterface* /*fi*/)
+RoutineList TestCreator::CreateOutputSTRoutines(FirmwareInterface* fi)
 {
-    return {};
+    RoutineList list = makeRoutines<TestOutAmpBiasVolt>(fi);
+    if (CalTestUtils::isMw()) {
+        return list;
+    }
+    addRoutines<TestOutAlcDetHeater, TestOutAlcTempComp, TestOutAlcReference, TestOutAlcModulation, TestOutAlcDetector,
+                TestOutAlcLogger, TestOutAlcDetOffset, TestOutAlcBulkR, TestOutAlcIntegrator, TestOutAlcUnlevelDet,
+                TestOutAlcLogOffset>(list, fi);
+    if (CalTestUtils::getHwId("RF") > 4) {
+        addRoutines<TestOutAlcPowerLimit>(list, fi);
+    }
+    return list;
 }
 
 RoutineList TestCreator::CreateModulationSTRoutines(FirmwareInterface* fi)

@@ -7,7 +7,6 @@
 #include "simulator/circuits/BasebandDigital.h"
 #include "simulator/circuits/DigitalBoard.h"
 #include "simulator/circuits/Doubler.h"
-#include "simulator/circuits/IdealLeveller.h"
 #include "simulator/circuits/IqFirmware.h"
 #include "simulator/circuits/IqModulator.h"
 #include "simulator/circuits/JtagChain.h"
