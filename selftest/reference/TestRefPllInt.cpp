@@ -9,18 +9,18 @@ namespace {
 
 struct LoopSetting {
     int index;
-    const char* name;
     int gainBw;
+    const char* name;
 };
 
 constexpr LoopSetting kRecords[] = {
-    {0, "HBW, Gain 1", 126},
-    {1, "HBW, Gain 2", 125},
-    {2, "HBW, Gain 3", 123},
-    {3, "HBW, Gain 4", 119},
-    {4, "HBW, Gain 5", 111},
-    {5, "Low fbBW, High capBW, Gain 3", 187},
-    {6, "Low fbBW, Low capBW, Gain 3", 155},
+    {.index = 0, .gainBw = 126, .name = "HBW, Gain 1"},
+    {.index = 1, .gainBw = 125, .name = "HBW, Gain 2"},
+    {.index = 2, .gainBw = 123, .name = "HBW, Gain 3"},
+    {.index = 3, .gainBw = 119, .name = "HBW, Gain 4"},
+    {.index = 4, .gainBw = 111, .name = "HBW, Gain 5"},
+    {.index = 5, .gainBw = 187, .name = "Low fbBW, High capBW, Gain 3"},
+    {.index = 6, .gainBw = 155, .name = "Low fbBW, Low capBW, Gain 3"},
 };
 
 constexpr int kProgressSlots = 1 + std::size(kRecords); // the first is the set-up
