@@ -35,7 +35,7 @@ double integratorChange(FirmwareInterface& fi, const char* point, double before)
 }
 
 double integratorStepError(FirmwareInterface& fi, const char* point, OffsetStep direction, double fullScale,
-                           FunctionRef<void()> settle)
+                           FunctionRef<void()> settle, AfterStep after)
 {
     // The ratio of the resistors that sum the integrator and the DAC.
     constexpr double kSummingRatio = 10000.0 / 6810.0;
@@ -59,5 +59,9 @@ double integratorStepError(FirmwareInterface& fi, const char* point, OffsetStep 
     const double before = readIntegrator(fi, point);
     fi.setLatch(rf::ALC_MOD_OFFSET_DAC, stepped);
     settle();
-    return calculated - integratorChange(fi, point, before);
+    const double measured = integratorChange(fi, point, before);
+    if (after == AfterStep::GoBack) {
+        fi.setLatch(rf::ALC_MOD_OFFSET_DAC, present);
+    }
+    return calculated - measured;
 }

@@ -33,8 +33,10 @@ double integratorChange(FirmwareInterface& fi, const char* point, double before)
 /// Which way a test moves the main board's modulator offset DAC.
 enum class OffsetStep { Up, Down };
 
-/// Moves the offset DAC by 100 codes, which a closed loop's integrator has to make up for, and leaves it there. Gives
-/// the calculated change less the measured one, or kFailedSearch when the DAC has no room for the step.
+enum class AfterStep { Stay, GoBack };
+
+/// Moves the offset DAC by 100 codes, which a closed loop's integrator has to make up for. Gives the calculated
+/// change less the measured one, or kFailedSearch when the DAC has no room for the step.
 /// `fullScale` is the code at which the DAC would give all of the PTAT voltage.
 double integratorStepError(FirmwareInterface& fi, const char* point, OffsetStep direction, double fullScale,
-                           FunctionRef<void()> settle);
+                           FunctionRef<void()> settle, AfterStep after = AfterStep::Stay);

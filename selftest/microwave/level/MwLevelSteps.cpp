@@ -1,0 +1,33 @@
+#include "selftest/microwave/level/MwLevelSteps.h"
+
+#include "framework/measure/Abus_Meas.h"
+#include "selftest/microwave/MwPoints.h"
+#include "selftest/microwave/MwSettleWaits.h"
+
+void tuneOutput(FirmwareInterface& fi, double hz)
+{
+    fi.setOutputFrequency(hz);
+    CalTestUtils::initOutput();
+}
+
+double readModulator(FirmwareInterface& fi, const char* point, const char* unit)
+{
+    Abus_Meas meas{&fi, point, 0.0, 10, Averages{200}, PeriodUsec{100}};
+    const double reading = meas.makeMeas();
+    logText(MEDIUM, "Measured %s is %f %s.\n", point, reading, unit);
+    return reading;
+}
+
+void openLowBandLoop(FirmwareInterface& fi, int levelDac, int biasDac, int offsetDac)
+{
+    setLatches(fi, {{mw::ALC_LVL_DAC, levelDac},
+                    {rf::ALC_MOD_BIAS_DAC, biasDac},
+                    {rf::ALC_MOD_OFFSET_DAC, offsetDac},
+                    {mw::ALC_MOD_OFFSET_DAC, 2048},
+                    {mw::ALC_OPEN_LOOP_H, 1},
+                    {mw::ALC_RF_OFF_L, 1},
+                    {mw::DET_OFFSET_DAC, 2048},
+                    {mw::ALC_BULK_R_DAC, 2048},
+                    {mw::LOG_BREAKPT_DAC, 2048}});
+    waitUntilSettled(fi, kMwDetectorWait, mw_point::LOBx10);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework/measure/DacSearch.h"
+#include "framework/support/Latches.h"
+
+// What several tests of the microwave level board have in common.
+
+/// Tunes, and then gives the output section its test defaults: loop closed, RF off, full attenuation.
+void tuneOutput(FirmwareInterface& fi, double hz);
+
+/// A quick reading of a modulator's current or drive voltage. `unit` is for the log.
+double readModulator(FirmwareInterface& fi, const char* point, const char* unit);
+
+/// Steers a detector with the low-band modulator. A failure parks the DAC where the modulator is shut.
+constexpr DacSearch offsetSearch(int lower, int delayMsec, const char* failureText)
+{
+    return {
+        .name = "MinimizeOffset Iteraton - RF: ALC_MOD_OFFSET_DAC",
+        .latch = rf::ALC_MOD_OFFSET_DAC,
+        .lower = lower,
+        .upper = 4095,
+        .delayMsec = delayMsec,
+        .failureText = failureText,
+        .parkCode = 4095,
+    };
+}
+
+// One code of the offset DAC is too coarse for a logger voltage, so the level DAC takes over for the last 10 mV.
+
+constexpr DacSearch loggerOffsetSearch(int lower, int delayMsec)
+{
+    return offsetSearch(lower, delayMsec,
+                        "Iteration failed....\nSetting ALC_MOD_OFFSET_DAC at 4095 and returning -999 as Logger voltage.\n")
+        .within(0.01);
+}
+
+constexpr DacSearch loggerLevelSearch(int delayMsec)
+{
+    return {
+        .name = "MinimizeOffset Iteraton - MW: ALC_LVL_DAC",
+        .latch = mw::ALC_LVL_DAC,
+        .lower = 0,
+        .upper = 40000,
+        .delayMsec = delayMsec,
+        .tolerance = 0.0001,
+        .failureText = "Iteration failed....\nSetting ALC_LVL_DAC at 0 and returning -999 as Logger voltage.\n",
+        .parkCode = 0,
+    };
+}
+
+/// Opens the loop with the logger's DACs at mid-scale, and waits for the low-band detector.
+void openLowBandLoop(FirmwareInterface& fi, int levelDac, int biasDac, int offsetDac);
