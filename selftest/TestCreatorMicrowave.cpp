@@ -10,10 +10,23 @@
 #include "selftest/microwave/multiplier/TestMwMultGainDac.h"
 #include "selftest/microwave/multiplier/TestMwMultRfPaths1.h"
 #include "selftest/microwave/multiplier/TestMwMultRfPaths2.h"
+#include "selftest/microwave/level/TestMwAlcBulkR.h"
+#include "selftest/microwave/level/TestMwAlcDetOffset.h"
+#include "selftest/microwave/level/TestMwAlcDetector.h"
+#include "selftest/microwave/level/TestMwAlcFetDrive.h"
+#include "selftest/microwave/level/TestMwAlcFpga.h"
+#include "selftest/microwave/level/TestMwAlcIntegrator.h"
+#include "selftest/microwave/level/TestMwAlcLevel.h"
+#include "selftest/microwave/level/TestMwAlcLogBreakpt.h"
+#include "selftest/microwave/level/TestMwAlcLogger.h"
+#include "selftest/microwave/level/TestMwAlcModulationHb.h"
+#include "selftest/microwave/level/TestMwAlcPowerLimit.h"
+#include "selftest/microwave/level/TestMwAlcUnlevelDet.h"
+#include "selftest/microwave/level/TestMwAlcVoltages.h"
 
-RoutineList TestCreator::CreateMwAlcSTRoutines(FirmwareInterface* /*fi*/)
+RoutineList TestCreator::CreateMwAlcSTRoutines(FirmwareInterface* fi)
 {
-    return {};
+    return makeRoutines<TestMwAlcVoltages, TestMwAlcFpga, TestMwAlcLevel, TestMwAlcModulationHb, TestMwAlcDetector, TestMwAlcPowerLimit, TestMwAlcLogger, TestMwAlcDetOffset, TestMwAlcBulkR, TestMwAlcLogBreakpt, TestMwAlcFetDrive, TestMwAlcIntegrator, TestMwAlcUnlevelDet>(fi);
 }
 
 RoutineList TestCreator::CreateMwMultSTRoutines(FirmwareInterface* fi)

@@ -8,6 +8,9 @@ class BoxTemperature {
 public:
     static constexpr const char* kSensor = "RF: ALC_TC";
 
+    BoxTemperature(double celsius, double referenceCelsius) : m_celsius{celsius}, m_referenceCelsius{referenceCelsius}
+    {}
+
     /// Logs "Measured box temperature is ...".
     static BoxTemperature measure(FirmwareInterface& fi, double referenceCelsius);
     /// Logs "Box temp is ...".
@@ -24,9 +27,6 @@ public:
     double term(double coefficient) const;
 
 private:
-    BoxTemperature(double celsius, double referenceCelsius) : m_celsius{celsius}, m_referenceCelsius{referenceCelsius}
-    {}
-
     double m_celsius;
     double m_referenceCelsius;
 };
