@@ -1,15 +1,6 @@
 #include "selftest/TestCreator.h"
 #include "selftest/microwave/doubler/TestMwDblrBias.h"
 #include "selftest/microwave/doubler/TestMwDblrRfPaths.h"
-#include "selftest/microwave/modfilter/TestMwModFltrAlcMod.h"
-#include "selftest/microwave/modfilter/TestMwModFltrBias.h"
-#include "selftest/microwave/modfilter/TestMwModFltrPulseMod.h"
-#include "selftest/microwave/modfilter/TestMwModFltrRfPaths.h"
-#include "selftest/microwave/multiplier/TestMwMultAt100.h"
-#include "selftest/microwave/multiplier/TestMwMultAt200.h"
-#include "selftest/microwave/multiplier/TestMwMultGainDac.h"
-#include "selftest/microwave/multiplier/TestMwMultRfPaths1.h"
-#include "selftest/microwave/multiplier/TestMwMultRfPaths2.h"
 #include "selftest/microwave/level/TestMwAlcBulkR.h"
 #include "selftest/microwave/level/TestMwAlcDetOffset.h"
 #include "selftest/microwave/level/TestMwAlcDetector.h"
@@ -23,10 +14,21 @@
 #include "selftest/microwave/level/TestMwAlcPowerLimit.h"
 #include "selftest/microwave/level/TestMwAlcUnlevelDet.h"
 #include "selftest/microwave/level/TestMwAlcVoltages.h"
+#include "selftest/microwave/modfilter/TestMwModFltrAlcMod.h"
+#include "selftest/microwave/modfilter/TestMwModFltrBias.h"
+#include "selftest/microwave/modfilter/TestMwModFltrPulseMod.h"
+#include "selftest/microwave/modfilter/TestMwModFltrRfPaths.h"
+#include "selftest/microwave/multiplier/TestMwMultAt100.h"
+#include "selftest/microwave/multiplier/TestMwMultAt200.h"
+#include "selftest/microwave/multiplier/TestMwMultGainDac.h"
+#include "selftest/microwave/multiplier/TestMwMultRfPaths1.h"
+#include "selftest/microwave/multiplier/TestMwMultRfPaths2.h"
 
 RoutineList TestCreator::CreateMwAlcSTRoutines(FirmwareInterface* fi)
 {
-    return makeRoutines<TestMwAlcVoltages, TestMwAlcFpga, TestMwAlcLevel, TestMwAlcModulationHb, TestMwAlcDetector, TestMwAlcPowerLimit, TestMwAlcLogger, TestMwAlcDetOffset, TestMwAlcBulkR, TestMwAlcLogBreakpt, TestMwAlcFetDrive, TestMwAlcIntegrator, TestMwAlcUnlevelDet>(fi);
+    return makeRoutines<TestMwAlcVoltages, TestMwAlcFpga, TestMwAlcLevel, TestMwAlcModulationHb, TestMwAlcDetector,
+                        TestMwAlcPowerLimit, TestMwAlcLogger, TestMwAlcDetOffset, TestMwAlcBulkR, TestMwAlcLogBreakpt,
+                        TestMwAlcFetDrive, TestMwAlcIntegrator, TestMwAlcUnlevelDet>(fi);
 }
 
 RoutineList TestCreator::CreateMwMultSTRoutines(FirmwareInterface* fi)

@@ -29,8 +29,9 @@ constexpr DacSearch offsetSearch(int lower, int delayMsec, const char* failureTe
 
 constexpr DacSearch loggerOffsetSearch(int lower, int delayMsec)
 {
-    return offsetSearch(lower, delayMsec,
-                        "Iteration failed....\nSetting ALC_MOD_OFFSET_DAC at 4095 and returning -999 as Logger voltage.\n")
+    return offsetSearch(
+               lower, delayMsec,
+               "Iteration failed....\nSetting ALC_MOD_OFFSET_DAC at 4095 and returning -999 as Logger voltage.\n")
         .within(0.01);
 }
 

@@ -11,8 +11,9 @@
 namespace {
 
 constexpr DacSearch kSearch =
-    offsetSearch(500, 500,
-                 "Iteration failed....\nSetting RF: ALC_MOD_OFFSET_DAC at 4095 and returning -999 as delta Detector level.\n")
+    offsetSearch(
+        500, 500,
+        "Iteration failed....\nSetting RF: ALC_MOD_OFFSET_DAC at 4095 and returning -999 as delta Detector level.\n")
         .at(mw_point::LOBx10)
         .to(-0.015)
         .within(0.0001);
@@ -43,7 +44,8 @@ double TestMwAlcDetOffset::detOffsetTest()
 {
     openLowBandLoop(*m_fi, 21000, 1550, 1850);
     BoxTemperature::measure(*m_fi, kMwReferenceCelsius); // for the log alone
-    if (!searchDac(*m_fi, kSearch, "Moving RF: ALC_MOD_OFFSET_DAC such that MW: LOBx10 is at %f V.\n", kSearch.target)) {
+    if (!searchDac(*m_fi, kSearch, "Moving RF: ALC_MOD_OFFSET_DAC such that MW: LOBx10 is at %f V.\n",
+                   kSearch.target)) {
         return kFailedSearch;
     }
     return loggerSwing(*m_fi, kDetectorOffset);

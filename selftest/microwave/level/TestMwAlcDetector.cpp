@@ -79,7 +79,8 @@ int TestMwAlcDetector::run()
     });
 }
 
-double TestMwAlcDetector::alcDetectorTest(int refDac, int modBiasDac, int modOffsetDac, double freqMHz, double targetVolts, double toleranceVolts)
+double TestMwAlcDetector::alcDetectorTest(int refDac, int modBiasDac, int modOffsetDac, double freqMHz,
+                                          double targetVolts, double toleranceVolts)
 {
     tuneOutput(*m_fi, freqMHz * 1e6);
     setLatches(*m_fi, {{mw::ALC_LVL_DAC, refDac},

@@ -11,5 +11,6 @@ public:
 
 private:
     /// The offset code at which the band's detector reads `targetVolts`, or kFailedSearch.
-    double alcDetectorTest(int refDac, int modBiasDac, int modOffsetDac, double freqMHz, double targetVolts, double toleranceVolts);
+    double alcDetectorTest(int refDac, int modBiasDac, int modOffsetDac, double freqMHz, double targetVolts,
+                           double toleranceVolts);
 };

@@ -44,7 +44,8 @@ int TestMwAlcIntegrator::run()
 
 void TestMwAlcIntegrator::recordOpenLoop(Pass& pass, const BoxTemperature& box)
 {
-    setLatches(*m_fi, {{mw::ALC_OPEN_LOOP_H, 1}, {mw::ALC_RF_OFF_L, 1}, {mw::ALC_SPEEDUP_L, 0}, {mw::ALC_AM_ENABLE_L, 1}});
+    setLatches(*m_fi,
+               {{mw::ALC_OPEN_LOOP_H, 1}, {mw::ALC_RF_OFF_L, 1}, {mw::ALC_SPEEDUP_L, 0}, {mw::ALC_AM_ENABLE_L, 1}});
     record(pass, 0, "Integrator Railed", box.term(0.338), [&] {
         setLatches(*m_fi, {{rf::ALC_MOD_OFFSET_DAC, 4095}, {mw::ALC_LVL_DAC, 35000}});
         m_fi->delayMsec(500);
@@ -111,15 +112,16 @@ void TestMwAlcIntegrator::recordHeld(Pass& pass, const BoxTemperature& box)
 
 double TestMwAlcIntegrator::alcIntegratorTest(OffsetStep direction)
 {
-    return integratorStepError(*m_fi, mw_point::INT_OUT, direction, 4095.0, [&] { detSettled(); }, AfterStep::GoBack);
+    return integratorStepError(
+        *m_fi, mw_point::INT_OUT, direction, 4095.0, [&] { detSettled(); }, AfterStep::GoBack);
 }
 
 double TestMwAlcIntegrator::alcIntHoldTest(OffsetStep direction)
 {
     constexpr int kStep = 500;
     const int64_t present = m_fi->readLatch(rf::ALC_MOD_OFFSET_DAC);
-    const int64_t moved = direction == OffsetStep::Up ? std::min<int64_t>(present + kStep, 4095)
-                                                      : std::max<int64_t>(present - kStep, 0);
+    const int64_t moved =
+        direction == OffsetStep::Up ? std::min<int64_t>(present + kStep, 4095) : std::max<int64_t>(present - kStep, 0);
     logText(MEDIUM, "RF: ALC_MOD_OFFSET_DAC currently at %d.  Will change to %d.\n", static_cast<int>(present),
             static_cast<int>(moved));
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr DacSearch kSlopeSearch = offsetSearch(
-    500, 750, "Iteration failed....\nSetting ALC_MOD_OFFSET_DAC at 4095 and returning 0 for fail flag.\n");
+constexpr DacSearch kSlopeSearch =
+    offsetSearch(500, 750, "Iteration failed....\nSetting ALC_MOD_OFFSET_DAC at 4095 and returning 0 for fail flag.\n");
 constexpr DacSearch kCoarseSearch = loggerOffsetSearch(450, 750);
 constexpr DacSearch kFineSearch = loggerLevelSearch(750);
 

@@ -4,6 +4,7 @@
 #include "framework/support/Hardware.h"
 #include "framework/support/Numbers.h"
 #include "framework/utils/CalTestUtils.h"
+#include "selftest/microwave/AlcDetectorSearch.h"
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
 #include "selftest/microwave/MwSettleWaits.h"
@@ -16,22 +17,16 @@ constexpr const char* kModulatorLevel = "MW: MOD_LVL";
 /// One less than there are records, so the last report is beyond 100 % and is clipped.
 constexpr int kProgressSlots = 17;
 
-constexpr DacSearch kDetectorSearch{
-    .name = "MinimizeOffset Iteraton - MW: ALC_MOD_OFFSET_DAC",
-    .latch = mw::ALC_MOD_OFFSET_DAC,
+constexpr AlcDetectorSearch kDetectorSearch{
     .lower = 100,
-    .upper = 4095,
-    .point = mw_point::HIBx10,
     .delayMsec = 750,
     .sampling = {Averages{500}, PeriodUsec{100}},
-    .target = -0.75,
-    .tolerance = 0.01,
-    .failureText = "Iteration failed....\nSetting MW: ALC_MOD_OFFSET_DAC at 4095 and returning -999 as delta Detector level.\n",
-    .parkCode = 4095,
+    .targetVolts = -0.75,
+    .toleranceVolts = 0.01,
 };
 
 constexpr DacSearch kCurrentSearch{
-    .name = kDetectorSearch.name,
+    .name = "MinimizeOffset Iteraton - MW: ALC_MOD_OFFSET_DAC",
     .latch = mw::ALC_MOD_OFFSET_DAC,
     .lower = 50,
     .upper = 4095,
@@ -204,8 +199,7 @@ bool TestMwAlcModulationHb::setDetOutput()
 {
     setLatches(*m_fi, {{mw::MULT20_ATTEN1, 52}, {mw::MULT20_ATTEN2, 57}});
     m_fi->delayMsec(600);
-    if (!searchDac(*m_fi, kDetectorSearch, "Moving MW: ALC_MOD_OFFSET_DAC such that MW: HIBx10 is at %f V.\n",
-                   kDetectorSearch.target)) {
+    if (!steerAlcDetector(*m_fi, kDetectorSearch)) {
         return false;
     }
     m_fi->delayMsec(250);

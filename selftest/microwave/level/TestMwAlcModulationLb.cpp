@@ -76,9 +76,8 @@ void TestMwAlcModulationLb::recordSteps(Pass& pass, const BoxTemperature& box)
     const double nominalCurrent = pass.record(6, "ALC Mod Current Nominal", [&] {
         return asReference([&] { return settledModCurrent(34000, code, code); }) + box.term(0.154);
     });
-    const double nominalVoltage = pass.record(7, "ALC Mod Voltage Nominal", [&] {
-        return asReference([&] { return readModVoltage(); }) + box.term(0.025);
-    });
+    const double nominalVoltage = pass.record(
+        7, "ALC Mod Voltage Nominal", [&] { return asReference([&] { return readModVoltage(); }) + box.term(0.025); });
 
     pass.record(8, "ALC Mod Bias Delta Current", box.term(0.115),
                 [&] { return settledModCurrent(34000, code + step, code) - nominalCurrent; });

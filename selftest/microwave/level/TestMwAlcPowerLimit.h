@@ -19,7 +19,8 @@ private:
     void openLoop(double hz, int biasDac);
     /// Steers the detector to -1.2 V. Gives the limiter's output there, or kFailedSearch.
     double setDetV(int levelDac, const char* detPoint);
-    /// Puts the limit at this detector level. Gives the limiter's output, or kFailedSearch when the DAC cannot reach it.
+    /// Puts the limit at this detector level. Gives the limiter's output, or kFailedSearch when the DAC cannot reach
+    /// it.
     double setPwrLimit(double detVolts);
     void detSettled(const char* point);
 };
