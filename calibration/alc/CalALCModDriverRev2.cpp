@@ -52,7 +52,7 @@ void CalALCModDriverRev2::adjust(Work& work)
 {
     constexpr ModeTexts kTexts{.round = "midV Int Volts: ",
                                .lastRound = " Final midV Int Volts: ",
-                               .failure = "Unable to Adjust mod Gain and offset within Tolerance after "};
+                               .failure = "Unable to Adjust mod Gain and offset within Tolerance after 5 iterations"};
     switchOutputOn();
     const double percent = percentPerPoint(work.maxHz, work.baseband);
     const auto analogPoints = sweepChain(work, percent, [&](int point) {
@@ -74,7 +74,8 @@ bool CalALCModDriverRev2::adjustDigitalMode(Work& work, double percentPerPoint)
 {
     constexpr ModeTexts kTexts{.round = "digital midV Int Volts: ",
                                .lastRound = " Final digital midV Int Volts: ",
-                               .failure = "Unable to Adjust Digital Mod Gain and offset within Tolerance after "};
+                               .failure =
+                                   "Unable to Adjust Digital Mod Gain and offset within Tolerance after 5 iterations"};
     logText(LOW, "             ************** Digital Mode ******************\n");
     return enterDigitalMode() && sweepChain(work, percentPerPoint, [&](int point) {
                m_fi->setLatch(rf::ALC_SPEEDUP, 0);
@@ -110,7 +111,7 @@ void CalALCModDriverRev2::adjustPoint(Work& work, ModeArrays& mode, int point, c
     }
     logText(MEDIUM, "%s%f\t Final Hi & Lo Vernier Avg int volts: %f\n", texts.lastRound, m_midVolts, m_extremeVolts);
     if (!nulled) {
-        fail("CalALCModDriverRev2::run", Text<100>{"%s%i iterations", texts.failure, kMostRounds}.c_str());
+        fail("CalALCModDriverRev2::run", texts.failure);
     }
 }
 
