@@ -9,46 +9,53 @@
 
 namespace {
 
-struct RecordKey {
-    int index;
-    const char* name;
-};
-
 struct Band {
     double freqMHz;
     int highOffset;
-    double coefficient; ///< of the high level; the delta has the opposite one
-    RecordKey min;
-    RecordKey high;
-    RecordKey delta;
+    int minIndex;
+    const char* minName;
+    const char* highName;
+    const char* deltaName;
 };
 
-constexpr Band hetBand(bool later)
-{
-    return {.freqMHz = 100.0,
-            .highOffset = 1550,
-            .coefficient = later ? -0.34 : -0.85,
-            .min = {0, "ALC Detector HET Min"},
-            .high = {1, "ALC Detector HET High"},
-            .delta = {2, "ALC Detector Delta HET"}};
-}
+constexpr Band kHet{.freqMHz = 100.0,
+                    .highOffset = 1550,
+                    .minIndex = 0,
+                    .minName = "ALC Detector HET Min",
+                    .highName = "ALC Detector HET High",
+                    .deltaName = "ALC Detector Delta HET"};
 
-constexpr Band lowBand(bool later)
-{
-    return {.freqMHz = 1000.0,
-            .highOffset = 1900,
-            .coefficient = later ? 0.0 : -0.7,
-            .min = {3, "ALC Detector Lowband Min"},
-            .high = {later ? 9 : 4, "ALC Detector Lowband High"},
-            .delta = {later ? 10 : 5, "ALC Detector Delta Lowband"}};
-}
+constexpr Band kLowBand{.freqMHz = 1000.0,
+                        .highOffset = 1900,
+                        .minIndex = 3,
+                        .minName = "ALC Detector Lowband Min",
+                        .highName = "ALC Detector Lowband High",
+                        .deltaName = "ALC Detector Delta Lowband"};
 
 constexpr Band kHighBand{.freqMHz = 5000.0,
                          .highOffset = 1295,
-                         .coefficient = -1.26,
-                         .min = {6, "ALC Detector Highband Min"},
-                         .high = {7, "ALC Detector Highband High"},
-                         .delta = {8, "ALC Detector Delta Highband"}};
+                         .minIndex = 6,
+                         .minName = "ALC Detector Highband Min",
+                         .highName = "ALC Detector Highband High",
+                         .deltaName = "ALC Detector Delta Highband"};
+
+/// How a band's high level is judged, which depends on the board's amplifiers.
+struct Judging {
+    int highIndex;
+    int deltaIndex;
+    double coefficient; ///< of the high level; the delta has the opposite one
+};
+
+constexpr Judging kEarlierHet{.highIndex = 1, .deltaIndex = 2, .coefficient = -0.85};
+constexpr Judging kLaterHet{.highIndex = 1, .deltaIndex = 2, .coefficient = -0.34};
+constexpr Judging kEarlierLowBand{.highIndex = 4, .deltaIndex = 5, .coefficient = -0.7};
+constexpr Judging kLaterLowBand{.highIndex = 9, .deltaIndex = 10, .coefficient = 0.0};
+constexpr Judging kAnyHighBand{.highIndex = 7, .deltaIndex = 8, .coefficient = -1.26};
+
+Judging forThisBoard(const Judging& earlier, const Judging& later)
+{
+    return CalTestUtils::getHwId("RF") <= 4 ? earlier : later;
+}
 
 } // namespace
 
@@ -59,26 +66,35 @@ int TestOutAlcDetector::run()
     return runPasses(*this, [&](Pass& pass) {
         const bool highBand = hasHighBand();
         const auto box = BoxTemperature::measure(*m_fi, kOutputReferenceCelsius);
-        const bool later = CalTestUtils::getHwId("RF") > 4;
 
         const auto recordMin = [&](const Band& band) {
-            return pass.record(band.min.index, band.min.name, [&] { return alcDetectorTest(kLeastRf, band.freqMHz); });
+            return pass.record(band.minIndex, band.minName, [&] { return alcDetectorTest(kLeastRf, band.freqMHz); });
         };
-        const auto recordHighAndDelta = [&](const Band& band, double min) {
-            const double high = pass.record(band.high.index, band.high.name, box.term(band.coefficient), [&] {
+        const auto recordHigh = [&](const Band& band, const Judging& judging) {
+            return pass.record(judging.highIndex, band.highName, box.term(judging.coefficient), [&] {
                 return alcDetectorTest({.reference = 3000, .bias = 2048, .offset = band.highOffset}, band.freqMHz);
             });
-            pass.record(band.delta.index, band.delta.name, box.term(-band.coefficient), [&] { return min - high; });
+        };
+        const auto recordDelta = [&](const Band& band, const Judging& judging, double delta) {
+            pass.record(judging.deltaIndex, band.deltaName, box.term(-judging.coefficient), [&] { return delta; });
         };
 
-        recordHighAndDelta(hetBand(later), recordMin(hetBand(later)));
+        const double hetMin = recordMin(kHet);
+        const Judging het = forThisBoard(kEarlierHet, kLaterHet);
+        const double hetHigh = recordHigh(kHet, het);
+        recordDelta(kHet, het, hetMin - hetHigh);
         pass.progress(33);
-        recordHighAndDelta(lowBand(later), recordMin(lowBand(later)));
+
+        const double lbMin = recordMin(kLowBand);
+        const double lbHigh = recordHigh(kLowBand, forThisBoard(kEarlierLowBand, kLaterLowBand));
+        recordDelta(kLowBand, forThisBoard(kEarlierLowBand, kLaterLowBand), lbMin - lbHigh);
         pass.progress(67);
-        const double highBandMin = highBand ? recordMin(kHighBand) : 0.0;
+
+        const double hbMin = highBand ? recordMin(kHighBand) : 0.0;
         pass.progress(83);
         if (highBand) {
-            recordHighAndDelta(kHighBand, highBandMin);
+            const double hbHigh = recordHigh(kHighBand, kAnyHighBand);
+            recordDelta(kHighBand, kAnyHighBand, hbMin - hbHigh);
         }
     });
 }

@@ -1,6 +1,5 @@
 #include "selftest/output/TestOutAlcPowerLimit.h"
 
-#include "framework/measure/Abus_Meas.h"
 #include "framework/measure/DacSearch.h"
 #include "framework/support/Hardware.h"
 #include "framework/support/Numbers.h"
@@ -8,6 +7,7 @@
 #include "selftest/output/OutputLatchList.h"
 #include "selftest/output/OutputLoop.h"
 #include "selftest/pattern/BoxTemperature.h"
+#include "selftest/pattern/LoggedReading.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
@@ -125,9 +125,7 @@ uint32_t TestOutAlcPowerLimit::loweredLimitCode()
 
 double TestOutAlcPowerLimit::readAbus(const char* point)
 {
-    const double volts = Abus_Meas{m_fi, point, 0.0, 5, Averages{300}, PeriodUsec{100}}.makeMeas();
-    logText(MEDIUM, "Measured Abus %s = %f V.\n", point, volts);
-    return volts;
+    return ::readAbus(*m_fi, point, {.delayMsec = 5, .sampling = {Averages{300}, PeriodUsec{100}}});
 }
 
 void TestOutAlcPowerLimit::detSettled(const char* point)
