@@ -24,6 +24,7 @@
 #include "simulator/circuits/StepAttenuator.h"
 #include "simulator/circuits/Supplies.h"
 #include "simulator/circuits/Synthesizer.h"
+#include "simulator/circuits/ToneGenerator.h"
 #include "simulator/circuits/UserFlatness.h"
 
 namespace sim {
@@ -60,7 +61,9 @@ const SignalSource& Instrument::fitBaseband(const SignalSource& input)
     fit<IqFirmware>(latches, arb, circuit<BasebandArrays>());
     const IqPaths& paths = fit<IqPaths>(latches, arb);
     const Prelevel& prelevel = fit<Prelevel>(latches, input);
-    return fit<IqModulator>(latches, paths, prelevel, input);
+    const ChannelResponse& response = fit<ChannelResponse>(prelevel, fit<IqModulator>(latches, paths, prelevel, input));
+    fit<ToneGenerator>(arb, response, fit<ChannelCorrection>());
+    return response;
 }
 
 const SignalSource& Instrument::fitLevelLoop(const SignalSource& input)
