@@ -54,4 +54,15 @@ inline constexpr const char* IQ_Q_OFFSET_EXT_OUT_CM = "BB: IQ Q OFFSET EXT OUT C
 
 // Skew and channel correction.
 inline constexpr const char* IQ_SKEW_CORRECTION = "BB: IQ SKEW CORRECTION";
+inline constexpr const char* IQ_FLATNESS_INDEX = "BB: IQ FLATNESS INDEX";
+inline constexpr const char* I_FLATNESS_MAGNITUDE = "BB: I FLATNESS MAGNITUDE";
+inline constexpr const char* I_FLATNESS_PHASE = "BB: I FLATNESS PHASE";
+inline constexpr const char* Q_FLATNESS_MAGNITUDE = "BB: Q FLATNESS MAGNITUDE";
+inline constexpr const char* Q_FLATNESS_PHASE = "BB: Q FLATNESS PHASE";
+inline constexpr const char* RF_FLATNESS_BANDS_FREQ_KHZ = "BB: RF FLATNESS BANDS FREQ KHZ";
+
+// One for each band: formats of its number.
+inline constexpr const char* RF_FLATNESS_INDEX = "BB: RF FLATNESS INDEX %i";
+inline constexpr const char* RF_FLATNESS_MAGNITUDE = "BB: RF FLATNESS MAGNITUDE %i";
+inline constexpr const char* RF_FLATNESS_PHASE = "BB: RF FLATNESS PHASE %i";
 } // namespace bb_array

@@ -2,6 +2,7 @@
 
 #include "calibration/alc/CalALCModDriver.h"
 #include "calibration/alc/CalALCModDriverRev2.h"
+#include "calibration/channel/CalRFFlatness.h"
 #include "calibration/groups/OxbellineAdjustments.h"
 #include "calibration/groups/OxbellineDiagnosticAdjustments.h"
 #include "calibration/groups/SystemAdjustments.h"
@@ -16,6 +17,7 @@
 #include "calibration/power/CalPMCal.h"
 #include "calibration/power/CalPMZero.h"
 #include "calibration/power/UserVerify.h"
+#include "calibration/skew/CalIqSkewRfAuto.h"
 #include "framework/utils/CalTestUtils.h"
 
 GroupList CalCreator::CreateAdjustmentTypes(FirmwareInterface* fi)
@@ -109,6 +111,9 @@ RoutineList CalCreator::CreateOxbellineRoutines(FirmwareInterface* fi)
     RoutineList routines;
     routines.push_back(CreateCalIq(fi));
     routines.push_back(CreateCalIqFactoryRestore(fi));
+    routines.push_back(CreateCalIqSkewRf(fi));
+    routines.push_back(CreateCalRFFlatness(fi));
+    routines.push_back(CreateCalIqSkewRfAuto(fi));
     return routines;
 }
 
@@ -124,6 +129,21 @@ std::unique_ptr<Routine> CalCreator::CreateCalIq(FirmwareInterface* fi)
 std::unique_ptr<Routine> CalCreator::CreateCalIqFactoryRestore(FirmwareInterface* fi)
 {
     return std::make_unique<CalIqFactoryRestore>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalIqSkewRf(FirmwareInterface* fi)
+{
+    return std::make_unique<CalIqSkewRf>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalRFFlatness(FirmwareInterface* fi)
+{
+    return std::make_unique<CalRFFlatness>(fi);
+}
+
+std::unique_ptr<Routine> CalCreator::CreateCalIqSkewRfAuto(FirmwareInterface* fi)
+{
+    return std::make_unique<CalIqSkewRfAuto>(fi);
 }
 
 RoutineList CalCreator::CreateTorkDiagnosticRoutines(FirmwareInterface* fi)

@@ -40,4 +40,7 @@ public:
     static std::unique_ptr<Routine> CreateCalSetupOxbelline(FirmwareInterface* fi);
 
     // Skew and channel correction.
+    static std::unique_ptr<Routine> CreateCalIqSkewRf(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateCalRFFlatness(FirmwareInterface* fi);
+    static std::unique_ptr<Routine> CreateCalIqSkewRfAuto(FirmwareInterface* fi);
 };

@@ -22,9 +22,9 @@ bool CalArrayBase::readForRepair(const CalArrayBase& index)
     return readBetween(index.size(), capacity(), Values::Any);
 }
 
-bool CalArrayBase::readFrequencies()
+bool CalArrayBase::readFrequencies(int shortest)
 {
-    m_inHz = read();
+    m_inHz = readAtLeast(shortest);
     CalTestUtils::convertFreqArrayToHz(values());
     return m_inHz;
 }

@@ -25,7 +25,7 @@ public:
     /// The same, but lets values that are not finite through, for a caller that replaces them.
     [[nodiscard]] bool readForRepair(const CalArrayBase& index);
     /// Reads an array of kHz and holds it in Hz. It cannot then be written back.
-    [[nodiscard]] bool readFrequencies();
+    [[nodiscard]] bool readFrequencies(int shortest = 1);
 
     /// Writes size() elements to the host's RAM copy.
     [[nodiscard]] bool write(Resize resize = Resize::No) const;
