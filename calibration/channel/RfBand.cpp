@@ -79,8 +79,8 @@ std::optional<RfBand> RfBandPlan::next()
     band.stepHz = index[2];
     const auto points = countPoints(band.startHz, stopHz, band.stepHz);
     if (!points) {
-        logError("RfBandPlan::next", "The band is not 2 to %d points, whole positive steps apart: %s\n", kMostCurvePoints,
-                 index.name());
+        logError("RfBandPlan::next", "The band is not 2 to %d points, whole positive steps apart: %s\n",
+                 kMostCurvePoints, index.name());
         return std::nullopt;
     }
     band.points = *points;

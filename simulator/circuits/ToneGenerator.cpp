@@ -82,8 +82,8 @@ IqSpectrum ToneGenerator::lines() const
         const double hz = toneHz + m_offsetHz;
         const std::complex<double> half = 0.5 * amplitude * m_correction.rfGain(hz);
         for (const IqChannel channel : {kI, kQ}) {
-            const std::complex<double> part =
-                (channel == kI ? half : half / 1i) * m_correction.pathGain(channel, hz) * m_response.pathGain(channel, hz);
+            const std::complex<double> part = (channel == kI ? half : half / 1i) * m_correction.pathGain(channel, hz) *
+                                              m_response.pathGain(channel, hz);
             parts[hz][channel] += part;
             parts[-hz][channel] += std::conj(part);
         }
