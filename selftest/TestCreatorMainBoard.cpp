@@ -7,6 +7,7 @@
 #include "selftest/digital/TestDigJtag.h"
 #include "selftest/digital/TestDigSweepOut.h"
 #include "selftest/digital/TestDigVoltages.h"
+#include "selftest/microwave/level/TestMwAlcModulationLb.h"
 #include "selftest/modulation/TestModAMOutput.h"
 #include "selftest/modulation/TestModAMToAlc.h"
 #include "selftest/modulation/TestModDDSOutput.h"
@@ -71,6 +72,7 @@ RoutineList TestCreator::CreateOutputSTRoutines(FirmwareInterface* fi)
 {
     RoutineList list = makeRoutines<TestOutAmpBiasVolt>(fi);
     if (CalTestUtils::isMw()) {
+        addRoutines<TestMwAlcModulationLb>(list, fi);
         return list;
     }
     addRoutines<TestOutAlcDetHeater, TestOutAlcTempComp, TestOutAlcReference, TestOutAlcModulation, TestOutAlcDetector,

@@ -4,6 +4,7 @@
 #include "selftest/microwave/AlcDetectorSearch.h"
 #include "selftest/microwave/MwPoints.h"
 #include "selftest/microwave/MwSettleWaits.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/LoggedReading.h"
 
 #include <cmath>
@@ -18,8 +19,7 @@ constexpr double kUsableFraction = 0.45;
 
 void MultiplierDetectors::setDutFreq(double hertz) const
 {
-    m_fi.setOutputFrequency(hertz);
-    CalTestUtils::initOutput();
+    initOutputAt(m_fi, hertz);
     logText(MEDIUM, "\nSetting DUT freq to %f GHz.\n", hertz / 1e9);
 }
 

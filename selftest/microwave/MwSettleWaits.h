@@ -3,10 +3,7 @@
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/pattern/SettleWait.h"
 
-// The level board.
-
-inline constexpr SettleWait kMwDetectorWait{
-    .intervalMsec = 100, .tolerancePercent = 1.0, .tryLimit = 30, .finalMsec = 50};
+// The level board. Its tests also use kAlcDetectorWait and kPowerLimitWait, as those of the main board do.
 
 inline constexpr SettleWait kMwLowBandDetectorWait{
     .intervalMsec = 100, .tolerancePercent = 0.7, .tryLimit = 30, .finalMsec = 150};
@@ -16,9 +13,6 @@ inline constexpr SettleWait kMwLoggerWait{
 
 inline constexpr SettleWait kMwUnlevelWait{
     .intervalMsec = 100, .tolerancePercent = 0.7, .tryLimit = 30, .finalMsec = 200};
-
-inline constexpr SettleWait kMwPowerLimitWait{
-    .intervalMsec = 200, .tolerancePercent = 0.3, .tryLimit = 30, .finalMsec = 500, .logTry = logOutputSettled};
 
 inline constexpr SettleWait kMwHighBandCurrentWait{
     .intervalMsec = 200,

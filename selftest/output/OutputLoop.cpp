@@ -11,12 +11,6 @@ void setModulatorDacs(FirmwareInterface& fi, const ModulatorCodes& codes)
                     {rf::ALC_MOD_OFFSET_DAC, codes.offset}});
 }
 
-void initOutputAt(FirmwareInterface& fi, double hz)
-{
-    fi.setOutputFrequency(hz);
-    CalTestUtils::initOutput();
-}
-
 void openLoop(FirmwareInterface& fi)
 {
     setLatches(fi, {{rf::ALC_OPEN_LOOP_H, 1}, {rf::ALC_RF_OFF_L, 1}});

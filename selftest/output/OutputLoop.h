@@ -1,14 +1,11 @@
 #pragma once
 
-#include "selftest/pattern/SettleWait.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 
 // What the tests of the main board's level loop have in common.
 
 /// Where their limits hold. The power-limit test has a temperature of its own.
 inline constexpr double kOutputReferenceCelsius = 38.6;
-
-inline constexpr SettleWait kAlcDetectorWait{
-    .intervalMsec = 100, .tolerancePercent = 1.0, .tryLimit = 30, .finalMsec = 50};
 
 /// The three DACs that drive the level modulator. More reference or bias, or less offset, gives more RF.
 struct ModulatorCodes {
@@ -20,9 +17,6 @@ struct ModulatorCodes {
 inline constexpr ModulatorCodes kLeastRf{.reference = 0, .bias = 0, .offset = 4095};
 
 void setModulatorDacs(FirmwareInterface& fi, const ModulatorCodes& codes);
-
-/// Sets the frequency and then the output section's test state; the other way round, the firmware would undo it.
-void initOutputAt(FirmwareInterface& fi, double hz);
 
 /// Opens the loop and switches the RF on.
 void openLoop(FirmwareInterface& fi);

@@ -6,8 +6,6 @@
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr const char* kIntegrator = "RF: ALC_LOOP_INT";
@@ -74,10 +72,7 @@ double TestOutAlcIntegrator::alcIntHoldTest(OffsetStep direction)
 {
     const double before = readIntegrator(*m_fi, kIntegrator);
 
-    const int64_t current = m_fi->readLatch(rf::ALC_MOD_OFFSET_DAC);
-    const auto moved = std::clamp<int64_t>(current + (direction == OffsetStep::Up ? 300 : -300), 0, 4095);
-    logText(MEDIUM, "RF: ALC_MOD_OFFSET_DAC currently at %d.  Will change to %d.\n", static_cast<int>(current),
-            static_cast<int>(moved));
+    const int64_t moved = planOffsetStep(m_fi->readLatch(rf::ALC_MOD_OFFSET_DAC), direction, 300);
     setLatches(*m_fi, {{rf::ALC_INT_GATE_HOLD, 0}, {rf::ALC_MOD_OFFSET_DAC, moved}});
     m_fi->delayMsec(5);
     return integratorChange(*m_fi, kIntegrator, before);

@@ -16,9 +16,6 @@ namespace {
 constexpr const char* kDetector = "RF: ALC_DET";
 constexpr const char* kClamp = "RF: ALC_POWER_CLAMP";
 
-constexpr SettleWait kWait{
-    .intervalMsec = 200, .tolerancePercent = 0.3, .tryLimit = 30, .finalMsec = 500, .logTry = logOutputSettled};
-
 constexpr DacSearch kReferenceSearch{
     .name = "MinimizeOffset Iteraton - RF: ALC_REF_DAC",
     .latch = rf::ALC_REF_DAC,
@@ -130,5 +127,5 @@ double TestOutAlcPowerLimit::readAbus(const char* point)
 
 void TestOutAlcPowerLimit::detSettled(const char* point)
 {
-    waitUntilSettled(*m_fi, kWait, point, [&] { return readAbus(point); });
+    waitUntilSettled(*m_fi, kPowerLimitWait, point, [&] { return readAbus(point); });
 }

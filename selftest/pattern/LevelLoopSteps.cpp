@@ -1,9 +1,15 @@
 #include "selftest/pattern/LevelLoopSteps.h"
 
-#include "framework/measure/DacSearch.h"
-#include "framework/support/Latches.h"
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/pattern/BoxTemperature.h"
+
+#include <algorithm>
+
+void initOutputAt(FirmwareInterface& fi, double hz)
+{
+    fi.setOutputFrequency(hz);
+    CalTestUtils::initOutput();
+}
 
 double loggerSwing(FirmwareInterface& fi, const LoggerTrim& trim)
 {
@@ -32,6 +38,14 @@ double integratorChange(FirmwareInterface& fi, const char* point, double before)
     const double change = readPoint(fi, point) - before;
     logText(MEDIUM, "Integrator voltage changed by %f V. (measured)\n", change);
     return change;
+}
+
+int64_t planOffsetStep(int64_t present, OffsetStep direction, int codes)
+{
+    const auto moved = std::clamp<int64_t>(present + (direction == OffsetStep::Up ? codes : -codes), 0, 4095);
+    logText(MEDIUM, "RF: ALC_MOD_OFFSET_DAC currently at %d.  Will change to %d.\n", static_cast<int>(present),
+            static_cast<int>(moved));
+    return moved;
 }
 
 double integratorStepError(FirmwareInterface& fi, const char* point, OffsetStep direction, double fullScale,

@@ -1,9 +1,34 @@
 #pragma once
 
-#include "framework/host/FirmwareInterface.h"
-#include "framework/support/FunctionRef.h"
+#include "framework/measure/DacSearch.h"
+#include "framework/support/Latches.h"
+#include "selftest/pattern/SettleWait.h"
 
 // Steps that the tests of the main board's level loop and those of the microwave level board have in common.
+
+inline constexpr SettleWait kAlcDetectorWait{
+    .intervalMsec = 100, .tolerancePercent = 1.0, .tryLimit = 30, .finalMsec = 50};
+
+inline constexpr SettleWait kPowerLimitWait{
+    .intervalMsec = 200, .tolerancePercent = 0.3, .tryLimit = 30, .finalMsec = 500, .logTry = logOutputSettled};
+
+/// Sets the frequency and then the output section's test state; the other way round, the firmware would undo it.
+void initOutputAt(FirmwareInterface& fi, double hz);
+
+/// Steers a detector with the main board's modulator, while the loop is open. A failure parks the DAC where the
+/// modulator is shut.
+constexpr DacSearch offsetSearch(int lower, int delayMsec, const char* failureText)
+{
+    return {
+        .name = "MinimizeOffset Iteraton - RF: ALC_MOD_OFFSET_DAC",
+        .latch = rf::ALC_MOD_OFFSET_DAC,
+        .lower = lower,
+        .upper = 4095,
+        .delayMsec = delayMsec,
+        .failureText = failureText,
+        .parkCode = 4095,
+    };
+}
 
 /// The main board's voltage that is proportional to absolute temperature. It is the full scale of the modulator DACs.
 constexpr double ptatVolts(double celsius)
@@ -32,6 +57,9 @@ double integratorChange(FirmwareInterface& fi, const char* point, double before)
 
 /// Which way a test moves the main board's modulator offset DAC.
 enum class OffsetStep { Up, Down };
+
+/// Where a step of this many codes takes the offset DAC from `present`, stopping at the end of its range. Logs both.
+int64_t planOffsetStep(int64_t present, OffsetStep direction, int codes);
 
 enum class AfterStep { Stay, GoBack };
 

@@ -1,14 +1,8 @@
 #include "selftest/microwave/level/MwLevelSteps.h"
 
 #include "framework/measure/Abus_Meas.h"
+#include "framework/utils/CalTestUtils.h"
 #include "selftest/microwave/MwPoints.h"
-#include "selftest/microwave/MwSettleWaits.h"
-
-void tuneOutput(FirmwareInterface& fi, double hz)
-{
-    fi.setOutputFrequency(hz);
-    CalTestUtils::initOutput();
-}
 
 double readModulator(FirmwareInterface& fi, const char* point, const char* unit)
 {
@@ -29,5 +23,5 @@ void openLowBandLoop(FirmwareInterface& fi, int levelDac, int biasDac, int offse
                     {mw::DET_OFFSET_DAC, 2048},
                     {mw::ALC_BULK_R_DAC, 2048},
                     {mw::LOG_BREAKPT_DAC, 2048}});
-    waitUntilSettled(fi, kMwDetectorWait, mw_point::LOBx10);
+    waitUntilSettled(fi, kAlcDetectorWait, mw_point::LOBx10);
 }

@@ -1,29 +1,11 @@
 #pragma once
 
-#include "framework/measure/DacSearch.h"
-#include "framework/support/Latches.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 
 // What several tests of the microwave level board have in common.
 
-/// Tunes, and then gives the output section its test defaults: loop closed, RF off, full attenuation.
-void tuneOutput(FirmwareInterface& fi, double hz);
-
 /// A quick reading of a modulator's current or drive voltage. `unit` is for the log.
 double readModulator(FirmwareInterface& fi, const char* point, const char* unit);
-
-/// Steers a detector with the low-band modulator. A failure parks the DAC where the modulator is shut.
-constexpr DacSearch offsetSearch(int lower, int delayMsec, const char* failureText)
-{
-    return {
-        .name = "MinimizeOffset Iteraton - RF: ALC_MOD_OFFSET_DAC",
-        .latch = rf::ALC_MOD_OFFSET_DAC,
-        .lower = lower,
-        .upper = 4095,
-        .delayMsec = delayMsec,
-        .failureText = failureText,
-        .parkCode = 4095,
-    };
-}
 
 // One code of the offset DAC is too coarse for a logger voltage, so the level DAC takes over for the last 10 mV.
 

@@ -32,7 +32,7 @@ int TestMwAlcBulkR::run()
     const SavedLatches saved{kMwAlcLatches};
 
     return runPasses(*this, [&](Pass& pass) {
-        tuneOutput(*m_fi, 1e9);
+        initOutputAt(*m_fi, 1e9);
         pass.record(0, "ALC Bulk R Delta", [&] { return bulkRTest(); });
     });
 }

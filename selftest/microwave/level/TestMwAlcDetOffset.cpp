@@ -35,7 +35,7 @@ int TestMwAlcDetOffset::run()
 
     return runPasses(*this, [&](Pass& pass) {
         const auto box = BoxTemperature::measureWithShortLine(*m_fi, kMwReferenceCelsius);
-        tuneOutput(*m_fi, 1e9);
+        initOutputAt(*m_fi, 1e9);
         pass.record(0, "ALC Detector Offset Delta", box.term(0.016), [&] { return detOffsetTest(); });
     });
 }

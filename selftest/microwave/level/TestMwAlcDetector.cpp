@@ -5,9 +5,8 @@
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
-#include "selftest/microwave/MwSettleWaits.h"
-#include "selftest/microwave/level/MwLevelSteps.h"
 #include "selftest/pattern/BoxTemperature.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 
 namespace {
@@ -82,7 +81,7 @@ int TestMwAlcDetector::run()
 double TestMwAlcDetector::alcDetectorTest(int refDac, int modBiasDac, int modOffsetDac, double freqMHz,
                                           double targetVolts, double toleranceVolts)
 {
-    tuneOutput(*m_fi, freqMHz * 1e6);
+    initOutputAt(*m_fi, freqMHz * 1e6);
     setLatches(*m_fi, {{mw::ALC_LVL_DAC, refDac},
                        {rf::ALC_MOD_BIAS_DAC, modBiasDac},
                        {rf::ALC_MOD_OFFSET_DAC, modOffsetDac},
@@ -92,7 +91,7 @@ double TestMwAlcDetector::alcDetectorTest(int refDac, int modBiasDac, int modOff
     logText(MEDIUM, "Mod bias DAC = %d; Mod offset DAC = %d; ref DAC = %d\n", modBiasDac, modOffsetDac, refDac);
 
     const char* point = freqMHz > 2000 ? mw_point::HIBx10 : mw_point::LOBx10;
-    waitUntilSettled(*m_fi, kMwDetectorWait, point);
+    waitUntilSettled(*m_fi, kAlcDetectorWait, point);
     if (!searchDac(*m_fi, kSearch.from(modOffsetDac).at(point).to(targetVolts).within(toleranceVolts),
                    "Moving RF: ALC_MOD_OFFSET_DAC such that %s is at %f V.\n", point, targetVolts)) {
         return kFailedSearch;

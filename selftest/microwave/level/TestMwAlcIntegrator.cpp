@@ -5,9 +5,6 @@
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
 #include "selftest/microwave/MwSettleWaits.h"
-#include "selftest/microwave/level/MwLevelSteps.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -34,7 +31,7 @@ int TestMwAlcIntegrator::run()
     return runPasses(*this, [&](Pass& pass) {
         CalTestUtils::setPercentComplete(0);
         const auto box = BoxTemperature::measureWithShortLine(*m_fi, kMwReferenceCelsius);
-        tuneOutput(*m_fi, 1e9);
+        initOutputAt(*m_fi, 1e9);
 
         recordOpenLoop(pass, box);
         recordClosedLoop(pass, box);
@@ -118,12 +115,8 @@ double TestMwAlcIntegrator::alcIntegratorTest(OffsetStep direction)
 
 double TestMwAlcIntegrator::alcIntHoldTest(OffsetStep direction)
 {
-    constexpr int kStep = 500;
     const int64_t present = m_fi->readLatch(rf::ALC_MOD_OFFSET_DAC);
-    const int64_t moved =
-        direction == OffsetStep::Up ? std::min<int64_t>(present + kStep, 4095) : std::max<int64_t>(present - kStep, 0);
-    logText(MEDIUM, "RF: ALC_MOD_OFFSET_DAC currently at %d.  Will change to %d.\n", static_cast<int>(present),
-            static_cast<int>(moved));
+    const int64_t moved = planOffsetStep(present, direction, 500);
 
     const double before = readIntegrator(*m_fi, mw_point::INT_OUT);
     setLatches(*m_fi, {{mw::ALC_HOLD_L, 0}, {rf::ALC_MOD_OFFSET_DAC, moved}});

@@ -22,7 +22,7 @@ int TestMwAlcLogBreakpt::run()
     const SavedLatches saved{kMwAlcLatches};
 
     return runPasses(*this, [&](Pass& pass) {
-        tuneOutput(*m_fi, 1e9);
+        initOutputAt(*m_fi, 1e9);
         setLatches(*m_fi, {{mw::ALC_BULK_R_DAC, 0},
                            {mw::DET_OFFSET_DAC, 2048},
                            {mw::ALC_OPEN_LOOP_H, 1},

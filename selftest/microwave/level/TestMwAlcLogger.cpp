@@ -79,7 +79,7 @@ int TestMwAlcLogger::run()
 
 void TestMwAlcLogger::openLoop(double hz)
 {
-    tuneOutput(*m_fi, hz);
+    initOutputAt(*m_fi, hz);
     setLatches(*m_fi, {{mw::ALC_BULK_R_DAC, 0},
                        {mw::DET_OFFSET_DAC, 2048},
                        {mw::LOG_BREAKPT_DAC, 1800},

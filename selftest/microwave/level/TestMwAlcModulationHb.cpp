@@ -57,7 +57,7 @@ constexpr GainStep kGainSteps[] = {
 int TestMwAlcModulationHb::run()
 {
     const SavedLatches saved{kMwModulatorLatches};
-    tuneOutput(*m_fi, 4e9);
+    initOutputAt(*m_fi, 4e9);
     setLatches(*m_fi, {{rf::RF_PULSE_MOD_MUX, 0}, {mw::ALC_OPEN_LOOP_H, 1}, {mw::ALC_RF_OFF_L, 1}});
 
     return runPasses(*this, [&](Pass& pass) {

@@ -49,7 +49,7 @@ int TestMwAlcModulationLb::run()
 void TestMwAlcModulationLb::recordRange(Pass& pass, const BoxTemperature& box)
 {
     const auto leastCurrent = [&](double hz, int waitMsec) {
-        tuneOutput(*m_fi, hz);
+        initOutputAt(*m_fi, hz);
         setModLatches(0, 0, 4095);
         m_fi->delayMsec(waitMsec);
         return readModCurrent();

@@ -6,8 +6,7 @@
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
-#include "selftest/microwave/MwSettleWaits.h"
-#include "selftest/microwave/level/MwLevelSteps.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 
 namespace {
 
@@ -120,7 +119,7 @@ void TestMwAlcPowerLimit::recordHighBand(Pass& pass, const BoxTemperature& box)
 
 void TestMwAlcPowerLimit::openLoop(double hz, int biasDac)
 {
-    tuneOutput(*m_fi, hz);
+    initOutputAt(*m_fi, hz);
     setLatches(*m_fi, {{rf::ALC_MOD_BIAS_DAC, biasDac}, {mw::ALC_OPEN_LOOP_H, 1}, {mw::ALC_RF_OFF_L, 1}});
 }
 
@@ -151,5 +150,5 @@ double TestMwAlcPowerLimit::setPwrLimit(double detVolts)
 
 void TestMwAlcPowerLimit::detSettled(const char* point)
 {
-    waitUntilSettled(*m_fi, kMwPowerLimitWait, point);
+    waitUntilSettled(*m_fi, kPowerLimitWait, point);
 }

@@ -5,7 +5,7 @@
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
 #include "selftest/microwave/MwSettleWaits.h"
-#include "selftest/microwave/level/MwLevelSteps.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 
 int TestMwAlcUnlevelDet::run()
@@ -21,7 +21,7 @@ int TestMwAlcUnlevelDet::run()
         return readPoint(*m_fi, mw_point::INT_OUT);
     };
     return runPasses(*this, [&](Pass& pass) {
-        tuneOutput(*m_fi, 1e9);
+        initOutputAt(*m_fi, 1e9);
         setLatches(*m_fi, {{rf::ALC_MOD_BIAS_DAC, 1500}, {mw::ALC_RF_OFF_L, 1}, {mw::ALC_OPEN_LOOP_H, 0}});
 
         int zeroCode = 0;

@@ -47,7 +47,7 @@ int TestMwAlcVoltages::run()
 {
     return runPasses(*this, [&](Pass& pass) {
         const auto box = BoxTemperature::measureWithShortLine(*m_fi, kMwReferenceCelsius);
-        const bool doubler = CalTestUtils::getFrequencyOption() >= 4;
+        const bool doubler = CalTestUtils::getFrequencyOption() >= kLowestDoublerOption;
         m_fi->setOutputFrequency(doubler ? 22e9 : 4e9);
 
         for (const Rail& rail : kRails) {

@@ -5,6 +5,7 @@
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/microwave/MwPoints.h"
 #include "selftest/microwave/MwSettleWaits.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 
 int TestMwModFltrPulseMod::run()
@@ -12,8 +13,7 @@ int TestMwModFltrPulseMod::run()
     const SavedLatches saved{kMwPathLatches};
 
     return runPasses(*this, [&](Pass& pass) {
-        m_fi->setOutputFrequency(4e9);
-        CalTestUtils::initOutput();
+        initOutputAt(*m_fi, 4e9);
         pass.record(0, "Pulse Disabled", [&] { return measPulseOff(); });
     });
 }
