@@ -11,7 +11,7 @@ namespace {
 constexpr double kAmplifierDb = 23.0;
 constexpr double kIsolationDb = 100.0;
 
-constexpr double kSeriesDiodeOnMilliamps = 1.2;
+constexpr double kSeriesDiodeOnMilliamps = 6.0;
 constexpr double kShuntDiodeOffMilliamps = 0.06;
 
 /// The mixer below 250 MHz has a loss, and so has the path towards the top of the band.
@@ -33,17 +33,19 @@ double MwModulators::gain(double demandDbm) const
 
 double MwModulators::lowBandGain(double demandDbm) const
 {
-    const double amplitude = std::min(lowBandMilliamps(demandDbm) / kSeriesDiodeOnMilliamps, 1.0);
+    // A warm diode needs more current to pass as much.
+    const double onMilliamps = kSeriesDiodeOnMilliamps * fromDb(m_backplane.drift(12.5) / 2.0);
+    const double amplitude = std::min(lowBandMilliamps(demandDbm) / onMilliamps, 1.0);
     const double pulseDb = m_mainBoard.pulseMux.isSet() ? 0.0 : kIsolationDb;
     return amplitude * amplitude * fromDb(-pulseDb - lowBandLossDb(m_backplane.frequencyHz()));
 }
 
 double MwModulators::lowBandDriveDbm(double demandDbm) const
 {
-    constexpr double kWorkingPointVolts = 5.4;
-    const double offsetVolts = m_mainBoard.offsetDac.code() / 4095.0 * 9.418 * m_backplane.ptat();
-    const double biasDb = 0.035 * (m_mainBoard.biasDac.code() - 2048.0);
-    return demandDbm + biasDb - kDbPerOffsetVolt * (offsetVolts - kWorkingPointVolts);
+    const double voltsPerCode = 9.418 * m_backplane.ptat() / 4095.0;
+    const double biasDb = 15.2 * voltsPerCode * m_mainBoard.biasDac.code();
+    const double offsetDb = kDbPerOffsetVolt * voltsPerCode * m_mainBoard.offsetDac.code();
+    return demandDbm + biasDb - offsetDb - 1.4;
 }
 
 double MwModulators::lowBandMilliamps(double demandDbm) const
