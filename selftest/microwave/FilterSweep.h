@@ -9,13 +9,13 @@
 struct FilterPoint {
     double hz;
     MultiplierLevels levels;
-    double correction;    ///< the coefficient of multDetErrCor
-    bool midBand = false; ///< a delta is edge minus middle; between two edges it is upper minus lower
+    double correction; ///< the coefficient of multDetErrCor
     MwRecord level;
     double levelOffset = 0.0;
     MwRecord delta; ///< against the frequency before
     double deltaOffset = 0.0;
-    int percent = 0; ///< reported after the two records, unless it is 0
+    bool midBand = false; ///< a delta is edge minus middle; between two edges it is upper minus lower
+    int percent = 0;      ///< reported after the two records, unless it is 0
 };
 
 /// What a test's first records have found out. It lasts the whole run: a pass in which the multiplier cannot be

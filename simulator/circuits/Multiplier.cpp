@@ -6,19 +6,19 @@ namespace {
 struct Band {
     double topHz;
     uint32_t switchCode;
+    uint32_t secondCode; ///< the firmware's setting of the second attenuator
     double gainDb;       ///< with both attenuators at kNominalCode and the gain DAC at mid-scale
     double driftDb;      ///< over the temperature range
-    uint32_t secondCode; ///< the firmware's setting of the second attenuator
 };
 
 constexpr Band kBands[] = {
-    {.topHz = 5e9, .switchCode = 0, .gainDb = -4.5, .driftDb = -2.1, .secondCode = 56},
-    {.topHz = 6.4e9, .switchCode = 1, .gainDb = 0.8, .driftDb = -3.3, .secondCode = 46},
-    {.topHz = 8e9, .switchCode = 2, .gainDb = 0.4, .driftDb = -2.1, .secondCode = 47},
-    {.topHz = 10e9, .switchCode = 4, .gainDb = -0.4, .driftDb = -2.1, .secondCode = 49},
-    {.topHz = 12.8e9, .switchCode = 5, .gainDb = 8.0, .driftDb = -2.0, .secondCode = 34},
-    {.topHz = 16e9, .switchCode = 6, .gainDb = 9.8, .driftDb = -3.2, .secondCode = 34},
-    {.topHz = 20e9, .switchCode = 7, .gainDb = 8.1, .driftDb = -5.5, .secondCode = 39},
+    {.topHz = 5e9, .switchCode = 0, .secondCode = 56, .gainDb = -4.5, .driftDb = -2.1},
+    {.topHz = 6.4e9, .switchCode = 1, .secondCode = 46, .gainDb = 0.8, .driftDb = -3.3},
+    {.topHz = 8e9, .switchCode = 2, .secondCode = 47, .gainDb = 0.4, .driftDb = -2.1},
+    {.topHz = 10e9, .switchCode = 4, .secondCode = 49, .gainDb = -0.4, .driftDb = -2.1},
+    {.topHz = 12.8e9, .switchCode = 5, .secondCode = 34, .gainDb = 8.0, .driftDb = -2.0},
+    {.topHz = 16e9, .switchCode = 6, .secondCode = 34, .gainDb = 9.8, .driftDb = -3.2},
+    {.topHz = 20e9, .switchCode = 7, .secondCode = 39, .gainDb = 8.1, .driftDb = -5.5},
 };
 
 constexpr uint32_t kToInputDetector = 3;
