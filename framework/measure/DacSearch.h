@@ -41,12 +41,8 @@ struct DacSearch {
     const char* failureText = nullptr; ///< logged at MEDIUM after a failure
     std::optional<int> parkCode;       ///< written after a failure; when left out, the last trial stays
 
-    constexpr DacSearch from(double code) const { return with(&DacSearch::start, std::optional{code}); }
-    constexpr DacSearch at(const char* testPoint) const { return with(&DacSearch::point, testPoint); }
-    constexpr DacSearch to(double reading) const { return with(&DacSearch::target, reading); }
-    constexpr DacSearch within(double margin) const { return with(&DacSearch::tolerance, margin); }
-
 private:
+    // Ahead of its callers: clang cannot evaluate a member template that is defined after them.
     template <class Field>
     constexpr DacSearch with(Field DacSearch::*field, Field value) const
     {
@@ -54,6 +50,12 @@ private:
         changed.*field = value;
         return changed;
     }
+
+public:
+    constexpr DacSearch from(double code) const { return with(&DacSearch::start, std::optional{code}); }
+    constexpr DacSearch at(const char* testPoint) const { return with(&DacSearch::point, testPoint); }
+    constexpr DacSearch to(double reading) const { return with(&DacSearch::target, reading); }
+    constexpr DacSearch within(double margin) const { return with(&DacSearch::tolerance, margin); }
 };
 
 struct DacSearchOutcome {
