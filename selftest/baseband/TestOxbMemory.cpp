@@ -6,25 +6,6 @@
 
 namespace {
 
-struct PlainMemory {
-    int index;
-    const char* name;
-    const char* logName;
-    uint32_t address;
-    int length;
-};
-
-constexpr int kPlainWidth = 16;
-
-constexpr PlainMemory kPlainMemories[] = {
-    {.index = 1, .name = "Sequencer RAM", .logName = "Sequencer RAM", .address = 0x01010000, .length = 8192},
-    {.index = 2,
-     .name = "Dyn Seq RAM",
-     .logName = "Dynamic sequencing pointer RAM",
-     .address = 0x01005000,
-     .length = 256},
-};
-
 constexpr int kBanks = 256;
 constexpr int kBankLength = 0x1000;
 
@@ -32,46 +13,56 @@ constexpr int kBankLength = 0x1000;
 constexpr int kProgressSteps = 3 + 2 * kBanks;
 
 struct BankedMemory {
-    int index;
-    const char* name;
     uint32_t address;
     int width;
     int stepsBefore;
+    void (*logBank)(int bank, uint32_t address, int failures);
     void (*reportStop)(FirmwareInterface& fi, Pass& pass);
 };
 
-void stopDataRam(FirmwareInterface& /*fi*/, Pass& pass)
-{
-    pass.progress(50);
-    logText(MEDIUM, "I&Q data RAM test is stopping because of a failure.\n");
-}
-
-void stopMarkerRam(FirmwareInterface& fi, Pass& /*pass*/)
-{
-    fi.setProgress(100);
-    logText(MEDIUM, "Marker data RAM test is stopping because of a failure.\n");
-}
-
-constexpr BankedMemory kBankedMemories[] = {
-    {.index = 3,
-     .name = "I&Q data RAM",
-     .address = 0x01100000,
-     .width = 32,
-     .stepsBefore = 3,
-     .reportStop = stopDataRam},
-    {.index = 4,
-     .name = "Marker data RAM",
-     .address = 0x01200000,
-     .width = 8,
-     .stepsBefore = 3 + kBanks,
-     .reportStop = stopMarkerRam},
+constexpr BankedMemory kDataRam{
+    .address = 0x01100000,
+    .width = 32,
+    .stepsBefore = 3,
+    .logBank =
+        [](int bank, uint32_t address, int failures) {
+            logText(MEDIUM, "I&Q data RAM, bank %d, start %#X --- %d failures\n", bank, address, failures);
+        },
+    .reportStop =
+        [](FirmwareInterface& /*fi*/, Pass& pass) {
+            pass.progress(50);
+            logText(MEDIUM, "I&Q data RAM test is stopping because of a failure.\n");
+        },
 };
 
-bool testPlainMemory(const PlainMemory& memory)
+constexpr BankedMemory kMarkerRam{
+    .address = 0x01200000,
+    .width = 8,
+    .stepsBefore = 3 + kBanks,
+    .logBank =
+        [](int bank, uint32_t address, int failures) {
+            logText(MEDIUM, "Marker data RAM, bank %d, start %#X --- %d failures\n", bank, address, failures);
+        },
+    .reportStop =
+        [](FirmwareInterface& fi, Pass& /*pass*/) {
+            fi.setProgress(100);
+            logText(MEDIUM, "Marker data RAM test is stopping because of a failure.\n");
+        },
+};
+
+bool testSequencerRam()
 {
     int failures = 0;
-    const bool good = CalTestUtils::testOxbMemory(memory.address, memory.length, kPlainWidth, true, failures);
-    logText(MEDIUM, "%s --- %d failures\n", memory.logName, failures);
+    const bool good = CalTestUtils::testOxbMemory(0x01010000, 8192, 16, true, failures);
+    logText(MEDIUM, "Sequencer RAM --- %d failures\n", failures);
+    return good;
+}
+
+bool testPointerRam()
+{
+    int failures = 0;
+    const bool good = CalTestUtils::testOxbMemory(0x01005000, 256, 16, true, failures);
+    logText(MEDIUM, "Dynamic sequencing pointer RAM --- %d failures\n", failures);
     return good;
 }
 
@@ -83,7 +74,7 @@ bool testBanks(FirmwareInterface& fi, Pass& pass, const BankedMemory& memory)
         const uint32_t address = memory.address + bank * kBankLength;
         int failures = 0;
         const bool good = CalTestUtils::testOxbMemory(address, kBankLength, memory.width, true, failures);
-        logText(MEDIUM, "%s, bank %d, start %#X --- %d failures\n", memory.name, bank, address, failures);
+        memory.logBank(bank, address, failures);
 
         if (pass.progress(memory.stepsBefore + bank + 1, kProgressSteps)) {
             return false;
@@ -116,13 +107,12 @@ int TestOxbMemory::run()
             return good;
         });
         pass.progress(0);
-        for (const PlainMemory& memory : kPlainMemories) {
-            pass.record(memory.index, memory.name, [&] { return testPlainMemory(memory); });
-            pass.progress(0);
-        }
-        for (const BankedMemory& memory : kBankedMemories) {
-            pass.recordInterruptible(memory.index, memory.name, [&] { return testBanks(*m_fi, pass, memory); });
-        }
+        pass.record(1, "Sequencer RAM", [] { return testSequencerRam(); });
+        pass.progress(0);
+        pass.record(2, "Dyn Seq RAM", [] { return testPointerRam(); });
+        pass.progress(0);
+        pass.recordInterruptible(3, "I&Q data RAM", [&] { return testBanks(*m_fi, pass, kDataRam); });
+        pass.recordInterruptible(4, "Marker data RAM", [&] { return testBanks(*m_fi, pass, kMarkerRam); });
 
         setPrinting(false);
     });

@@ -10,7 +10,7 @@ struct RateRecord {
     int index;
     const char* name;
     double rateHz;
-    int percentAfter;
+    double percentAfter;
 };
 
 constexpr RateRecord kRecords[] = {

@@ -353,3 +353,11 @@ TEST(BasebandModulation, AnAbortDuringTheSearchesEndsTheTestAfterTheirRecord)
     EXPECT_EQ(result.outcome(), OPERATION_ABORTED);
     EXPECT_THAT(indicesOf(result), ElementsAre(0));
 }
+
+TEST(BasebandRfPath, ZeroesAnOffsetThatWouldCancelItsSignal)
+{
+    sim::Profile instrument = profile("vector");
+    instrument.errors["i_dac_offset_mv"].value = -55.0;
+    EXPECT_TRUE(passed(Rig{instrument}.selftest(905)));
+    expectCaught(instrument, {{stuck("BB: KEST_I_OFFSET_DAC", 32768), 905, "RF To Main Board"}});
+}
