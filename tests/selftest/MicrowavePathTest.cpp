@@ -579,6 +579,16 @@ TEST(FilterSweep, MakesDoWithAWeakMultiplierDownTo45Percent)
     EXPECT_NEAR(levelWith(0.44 * kTarget, true), 0.0, 1e-9);
 }
 
+TEST(FilterSweep, DoesNotTakeAReadingThatIsNoNumberForEnough)
+{
+    Rig rig{"microwave"};
+    rig.host.rewriteReading = [&](const std::string& point, double volts) {
+        const bool searchEnded = rig.host.log.find("at Maximum Value") != std::string::npos;
+        return point != "MW: MULT20_OUTP" ? volts : searchEnded ? NAN : -2.0;
+    };
+    EXPECT_EQ(valueOf(rig.selftest(1402), "Filter Edge 20.01GHz ModDrv I"), -999);
+}
+
 TEST(FilterSweep, GivesUpOnAMultiplierThatIsTooStrongAtItsLowestSetting)
 {
     Rig rig{"microwave"};
