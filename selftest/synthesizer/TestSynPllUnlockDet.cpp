@@ -12,6 +12,7 @@ namespace {
 // In "RF: INT_CONDITION".
 constexpr uint32_t kNotOver = 0x08;
 constexpr uint32_t kNotUnder = 0x10;
+constexpr uint32_t kNeither = kNotOver | kNotUnder;
 
 constexpr int kDetuneCodes = 100;
 
@@ -46,7 +47,7 @@ bool TestSynPllUnlockDet::condition_PllLocked()
 {
     m_fi->setLatch(rf::SYNTH_OPEN_LOOP_MUX, kSynthLoopLockTest);
     m_fi->delayMsec(1000);
-    return (m_fi->readLatch(rf::INT_CONDITION) & (kNotOver | kNotUnder)) == (kNotOver | kNotUnder);
+    return (m_fi->readLatch(rf::INT_CONDITION) & kNeither) == kNeither;
 }
 
 TestSynPllUnlockDet::Condition TestSynPllUnlockDet::condition_PllUnlock(int pretuneDac, Direction direction)
@@ -56,12 +57,18 @@ TestSynPllUnlockDet::Condition TestSynPllUnlockDet::condition_PllUnlock(int pret
     setLatches(*m_fi, {{rf::SYNTH_PRETUNE_DAC, detuned}, {rf::SYNTH_OPEN_LOOP_MUX, kSynthLoopOpen}});
     m_fi->delayMsec(1000);
 
-    const uint32_t status = m_fi->readLatch(rf::INT_CONDITION);
-    const bool under = (status & kNotUnder) == 0;
-    const bool over = (status & kNotOver) == 0;
-    logText(MEDIUM, "SYNTH_PD_UNDER_L = %d, SYNTH_PD_OVER_L = %d\n", !under, !over);
-    if (under) {
-        return over ? Condition::Both : Condition::Under;
+    switch (m_fi->readLatch(rf::INT_CONDITION) & kNeither) {
+    case kNotOver:
+        logText(MEDIUM, "SYNTH_PD_UNDER_L = 0, SYNTH_PD_OVER_L = 1\n");
+        return Condition::Under;
+    case kNotUnder:
+        logText(MEDIUM, "SYNTH_PD_UNDER_L = 1, SYNTH_PD_OVER_L = 0\n");
+        return Condition::Over;
+    case kNeither:
+        logText(MEDIUM, "SYNTH_PD_UNDER_L = 1, SYNTH_PD_OVER_L = 1\n");
+        return Condition::Neither;
+    default:
+        logText(MEDIUM, "SYNTH_PD_UNDER_L = 0, SYNTH_PD_OVER_L = 0\n");
+        return Condition::Both;
     }
-    return over ? Condition::Over : Condition::Neither;
 }

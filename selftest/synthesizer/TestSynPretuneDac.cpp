@@ -35,14 +35,15 @@ double TestSynPretuneDac::pretuneDacTest()
     logText(MEDIUM, "Box set to 600MHz (VCO at 1200 GHz)\n");
 
     const double atZero = integratorAt(0);
-    return atZero - integratorAt(4095);
+    logText(MEDIUM, "Pretune DAC at 0:  Measured RF: INT_OUTPUT is %f V.", atZero);
+    const double atFullScale = integratorAt(4095);
+    logText(MEDIUM, "Pretune DAC at 4095:  Measured RF: INT_OUTPUT is %f V.", atFullScale);
+    return atZero - atFullScale;
 }
 
 double TestSynPretuneDac::integratorAt(int pretuneDac)
 {
     m_fi->setLatch(rf::SYNTH_PRETUNE_DAC, pretuneDac);
     m_fi->delayMsec(1000);
-    const double volts = readPoint(*m_fi, "RF: INT_OUTPUT");
-    logText(MEDIUM, "Pretune DAC at %d:  Measured RF: INT_OUTPUT is %f V.", pretuneDac, volts);
-    return volts;
+    return readPoint(*m_fi, "RF: INT_OUTPUT");
 }
