@@ -3,6 +3,7 @@
 #include "framework/support/Hardware.h"
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/modulation/ModulationPath.h"
+#include "selftest/output/OutputLoop.h"
 #include "selftest/pattern/BoxTemperature.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
@@ -75,7 +76,7 @@ int TestModAMToAlc::run()
     const SavedLatches saved{microwave ? kMwLatches : kRfLatches};
 
     return runPasses(*this, [&](Pass& pass) {
-        const bool laterBoard = CalTestUtils::getHwId("RF") > 4 && !microwave;
+        const bool laterBoard = hasLaterOutputSection();
         const auto box = BoxTemperature::measureWithShortLine(*m_fi, 38.6);
         pass.progress(0);
         const char* point = initTest();

@@ -1,10 +1,11 @@
 #include "selftest/modulation/TestModFMAdc.h"
 
-#include "framework/measure/DacSearch.h"
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/modulation/ModulationPath.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
+
+#include <cmath>
 
 int TestModFMAdc::run()
 {
@@ -21,18 +22,15 @@ int TestModFMAdc::run()
         const double atMin = pass.record(0, "DDS at Min", [&] { return adcAfter(kDdsToMin); });
         pass.record(1, "DDS at Gnd", [&] { return adcAfter(kDdsToGround); });
         const double atMax = pass.record(2, "DDS at Max", [&] { return adcAfter(kDdsToMax); });
-        pass.record(3, "FM ADC Delta", [&] { return searchDifference(atMin, atMax); });
+        pass.record(3, "FM ADC Delta", [&] { return atMin - atMax; });
     });
 }
 
 double TestModFMAdc::averageFmAdc(int n)
 {
     double sum = 0.0;
-    bool complete = true;
     for (int i = 0; i < n; ++i) {
-        const std::optional<double> reading = readFmAdc(*m_fi);
-        complete &= reading.has_value();
-        sum += reading.value_or(0.0);
+        sum += readFmAdc(*m_fi).value_or(NAN);
     }
-    return complete ? sum / n : kFailedSearch;
+    return sum / n;
 }

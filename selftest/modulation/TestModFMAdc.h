@@ -10,6 +10,6 @@ public:
     int run() override;
 
 private:
-    /// kFailedSearch when any of the readings did not come.
+    /// Not-a-number, which no limits admit, when a reading did not come. Taken as 0 it would pass for ground.
     double averageFmAdc(int n);
 };

@@ -5,6 +5,7 @@
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/microwave/MwLatchLists.h"
 #include "selftest/output/OutputLatchList.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
@@ -27,8 +28,7 @@ int TestModPulseMod::run()
 
 const char* TestModPulseMod::initTest()
 {
-    m_fi->setOutputFrequency(1e9);
-    CalTestUtils::initOutput();
+    initOutputAt(*m_fi, 1e9);
     if (CalTestUtils::isMw()) {
         setLatches(*m_fi, {{mw::ALC_LVL_DAC, 41700}, {mw::ALC_RF_OFF_L, 1}, {mw::LB_DET_BW_SEL, 1}});
         return "MW: LOBx10";

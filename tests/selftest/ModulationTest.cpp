@@ -120,7 +120,7 @@ TEST(Modulation, FmAdcAveragesItsReadingsAndFailsWhenOneIsMissing)
     const sim::RunResult result = rig.selftest(504);
 
     EXPECT_EQ(valueOf(result, "DDS at Min"), 13.0); // the mean of 1 to 25
-    EXPECT_EQ(valueOf(result, "DDS at Gnd"), -999.0);
+    EXPECT_THAT(valueOf(result, "DDS at Gnd"), testing::IsNan());
     EXPECT_EQ(valueOf(result, "FM ADC Delta"), 13.0 - 63.0);
 }
 
@@ -136,6 +136,7 @@ TEST(Modulation, CatchesBrokenParts)
                                         {stuck("RF: MOD_PATH", 24), 503, "FM Output DDS"},
                                         {stuck("RF: MOD_PATH", 0), 504, "FM ADC Delta"},
                                         {refused("MOD:ADC?"), 504, "DDS at Gnd"},
+                                        {refused("MOD:ADC?"), 504, "FM ADC Delta"},
                                         {refused("OBGAIN"), 505, "FM DAC Delta"},
                                         {stuck("RF: MOD_PATH", 4), 506, "AM Output +2V Ref"},
                                         {stuck("RF: ALC_AM_ENABLE", 1), 507, "AM Disabled"},
