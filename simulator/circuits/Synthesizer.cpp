@@ -12,6 +12,7 @@ constexpr double kPretuneVoltsPerCode = 20.0 / 4096;
 constexpr double kIntegratorGain = 3.49; // from its test point to the VCO
 
 constexpr uint32_t kFilterSelect = 0x07;
+constexpr uint32_t kSecondDoublerBandSelect = 0x18;
 constexpr uint32_t kSecondDoublerOn = 0x20;
 constexpr uint32_t kDividerBypassed = 0x40;
 
@@ -154,10 +155,18 @@ double Synthesizer::multiplierGain() const
     return inBand && belowCutOff ? 1.0 : 0.01;
 }
 
-/// The second doubler has no drive unless the divider is bypassed.
+/// The second doubler has no drive unless the divider is bypassed, and a filter behind it for each one ahead of it.
 double Synthesizer::pathGain() const
 {
-    return doubling() && (m_filter.value() & kDividerBypassed) == 0 ? 0.0 : multiplierGain();
+    if (!doubling()) {
+        return multiplierGain();
+    }
+    const Filter* filter = selected(kFilters, m_filter.value() & kFilterSelect);
+    if (filter == nullptr || (m_filter.value() & kDividerBypassed) == 0) {
+        return 0.0;
+    }
+    const bool inBand = (m_filter.value() & kSecondDoublerBandSelect) == filter->secondDoublerBand;
+    return multiplierGain() * (inBand ? 1.0 : 0.01);
 }
 
 } // namespace sim

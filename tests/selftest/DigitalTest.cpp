@@ -15,6 +15,28 @@ TEST(Digital, PassesOnEveryHealthyInstrument)
     }
 }
 
+TEST(Digital, ReportsItsRecords)
+{
+    const sim::Profile vector = profile("vector");
+    expectRecords(vector, 101, {{0, "PCI Bridge FPGA Comm"}, {1, "Analog FPGA Comm"}, {2, "Reference FPGA Comm"}});
+    expectRecords(vector, 102, {{0, "JTAG Chain"}});
+    expectRecords(vector, 103,
+                  {{0, "DCOM"},
+                   {1, "+5.1V Standby Voltage"},
+                   {2, "+3.3VDF"},
+                   {3, "+5VDF"},
+                   {4, "+12VDF"},
+                   {5, "Bridge VCCO +3.3V"},
+                   {6, "Bridge VCCAUX"},
+                   {7, "Bridge VCCINT"},
+                   {8, "Bridge VCCO +3.00V"},
+                   {9, "ADC Reference +2.5V"},
+                   {10, "Fan Voltage"},
+                   {11, "Digital Temp Sense"}});
+    expectRecords(vector, 104,
+                  {{0, "Sweep Out Disabled"}, {1, "Sweep Out Min"}, {2, "Sweep Out Mid"}, {3, "Sweep Out Max"}});
+}
+
 TEST(Digital, PutsItsLatchesBack)
 {
     expectLatchesRestored(profile("vector"), 101, {"RF: PCI_TEST_REGISTER", "RF: TEST_LATCH", "RF: REF_TEST_LATCH"});
@@ -87,6 +109,7 @@ TEST(Attenuator, WorksOutTheLedCurrentFromTheUncorrectedVoltage)
 
 TEST(Attenuator, CatchesBrokenParts)
 {
+    expectCaught(profile("vector"), {{forced("RF: +5VF", 5.3), 602, "Attenuator LED Current mA"}});
     expectCaught(profile("vector-early"), {
                                               {forced("RF: -10VF", 0.0), 601, "-10VF"},
                                               {forced("RF: ABUS_LEDBUS", 5.19), 602, "Attenuator LED Voltage"},

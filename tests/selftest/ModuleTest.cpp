@@ -42,6 +42,28 @@ TEST(SelfTestModule, ChoosesItsGroupsByPretestAndBoards)
     EXPECT_EQ(unlisted.size(), 0);
 }
 
+TEST(SelfTestModule, ChoosesTheAttenuatorTestsByHardware)
+{
+    const struct {
+        const char* hardwareId;
+        std::set<std::string> boards;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"0", {}, {601, 602, 603}}, {"2", {}, {601, 602, 603}}, {"3", {}, {601, 602}},
+        {"-1", {}, {601, 602}},     {"2", {"MW"}, {601}},
+    };
+    for (const auto& [hardwareId, boards, expected] : cases) {
+        ScriptedHost host;
+        host.hardwareId = hardwareId;
+        host.boards = boards;
+        std::vector<int> numbers;
+        for (const auto& routine : TestCreator::CreateAttenuatorSTRoutines(host.fi())) {
+            numbers.push_back(routine->getCalTestNumber());
+        }
+        EXPECT_EQ(numbers, expected) << hardwareId;
+    }
+}
+
 TEST(SelfTestModule, KeepsItsOwnIdentityBesideTheOtherModule)
 {
     Rig rig;
@@ -50,6 +72,8 @@ TEST(SelfTestModule, KeepsItsOwnIdentityBesideTheOtherModule)
     EXPECT_STREQ(module.callEntry<const char*>("Name"), "Self-Test operations for Vorlund");
     EXPECT_EQ(module.callEntry<double>("Version"), 1.8612113);
     EXPECT_EQ(module.object().getRecoverType(101), RECOVER_NONE);
+    EXPECT_STREQ(module.object().getName(199), "Default Test");
+    EXPECT_EQ(module.object().perform(199), 0);
 
     EXPECT_TRUE(passed(rig.selftest(101)));
     EXPECT_THAT(rig.host.log, HasSubstr("LogTest0101.txt"));

@@ -76,6 +76,15 @@ TEST_F(Pattern, ARepeatedTestSkipsTheRestAndStartsAfresh)
     EXPECT_EQ(host.calls.count("setProgress(100)"), 2);
 }
 
+TEST_F(Pattern, ARecordWithoutLimitsFailsThePassButDoesNotEndIt)
+{
+    host.limits.erase({7, 0});
+    readings = {1.1, 1.2};
+    run();
+    EXPECT_THAT(recorded(), ElementsAre(1.2));
+    EXPECT_THAT(host.verdicts, ElementsAre(OPERATION_FAILED));
+}
+
 TEST_F(Pattern, AnAbortAtThePauseSkipsTheRest)
 {
     readings = {9.0};

@@ -149,6 +149,22 @@ TEST(Synthesizer, OpensItsLoopOnlyWithTheUnlockInterruptsMasked)
     }
 }
 
+TEST(Synthesizer, DetunesTheVcoToEitherSideOfTheNull)
+{
+    Rig rig;
+    rig.backplane.forcePoint("RF: INT_OUTPUT", 0.0); // so that the null is where the firmware put the DAC
+    const uint32_t null = rig.backplane.readLatch("RF: SYNTH_PRETUNE_DAC");
+    std::vector<uint32_t> codesWhileOpen;
+    rig.backplane.elapsed.subscribe([&](double) {
+        if (rig.backplane.readLatch("RF: SYNTH_OPEN_LOOP_MUX") == 0) {
+            codesWhileOpen.push_back(rig.backplane.readLatch("RF: SYNTH_PRETUNE_DAC"));
+        }
+    });
+    EXPECT_TRUE(passed(rig.selftest(304)));
+    EXPECT_THAT(codesWhileOpen, ElementsAre(null - 100, null + 100));
+    EXPECT_THAT(rig.panel.progress, ElementsAre(0, 0, 33, 66, 100));
+}
+
 TEST(Synthesizer, UnlockDetectorsFailWhenTheIntegratorCannotBeNulled)
 {
     for (const double volts : {1.0, double{NAN}}) {
@@ -193,5 +209,6 @@ TEST(Synthesizer, CatchesBrokenParts)
                                         {stuck("RF: SYNTH_FILTER", 65), 306, "2400 to 3000 MHz"},
                                         {stuck("RF: SYNTH_DIVIDER", 69), 307, "600 to 750 MHz"},
                                         {stuck("RF: SYNTH_FILTER", 69), 308, "3/3.8 GHz Band @3.1 GHz"},
+                                        {stuck("RF: SYNTH_FILTER", 122), 308, "3/3.8 GHz Band @3.1 GHz"},
                                     });
 }
