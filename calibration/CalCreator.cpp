@@ -20,6 +20,16 @@
 #include "calibration/skew/CalIqSkewRfAuto.h"
 #include "framework/utils/CalTestUtils.h"
 
+namespace {
+
+/// The later boards have their own revisions of the IQ calibration and of the modulator-driver adjustment.
+bool hasLaterRfBoard()
+{
+    return CalTestUtils::getHwId("RF") > 4;
+}
+
+} // namespace
+
 GroupList CalCreator::CreateAdjustmentTypes(FirmwareInterface* fi)
 {
     const bool digital = CalTestUtils::isDigital();
@@ -120,10 +130,10 @@ RoutineList CalCreator::CreateOxbellineRoutines(FirmwareInterface* fi)
 std::unique_ptr<Routine> CalCreator::CreateCalIq(FirmwareInterface* fi)
 {
     CalTestUtils::setFirmwareInterface(fi);
-    if (CalTestUtils::getHwId("RF") <= 4) {
-        return std::make_unique<CalIq>(fi);
+    if (hasLaterRfBoard()) {
+        return std::make_unique<CalIqRev2>(fi);
     }
-    return std::make_unique<CalIqRev2>(fi);
+    return std::make_unique<CalIq>(fi);
 }
 
 std::unique_ptr<Routine> CalCreator::CreateCalIqFactoryRestore(FirmwareInterface* fi)
@@ -150,8 +160,7 @@ RoutineList CalCreator::CreateTorkDiagnosticRoutines(FirmwareInterface* fi)
 {
     RoutineList routines;
     if (CalTestUtils::isRf()) {
-        routines.push_back(CalTestUtils::getHwId("RF") <= 4 ? CreateCalALCModDriver(fi)
-                                                            : CreateCalALCModDriverRev2(fi));
+        routines.push_back(hasLaterRfBoard() ? CreateCalALCModDriverRev2(fi) : CreateCalALCModDriver(fi));
     }
     return routines;
 }

@@ -98,7 +98,7 @@ protected:
     static bool isRailed(double volts);
     /// The integrator's reading with the reference at `code`.
     double readAtReference(double code, int waitMsec, Dac_Setting& referenceDac, Abus_Meas& abus);
-    /// `start` must be what the offset DAC holds. Gives the search's error flag.
+    /// Does not apply `start`: the first reading is taken with the DAC as it stands. Gives the search's error flag.
     static int searchOffset(MinimizeOffset_Iteration& iteration, Abus_Meas& abus, double start, double desiredVolts);
     /// The offset to keep: the one found, or `start` when the loop has railed, which fails the adjustment.
     double acceptOffset(MinimizeOffset_Iteration& iteration, Abus_Meas& abus, double start, bool& railed,

@@ -2,7 +2,8 @@
 
 #include <span>
 
-/// What the IQ arrays of a baseband board start from. Only the knots are measured: the rest is interpolated.
+/// What the IQ arrays of a baseband board start from. Of each curve a few points and the extremes are known. The rest
+/// is interpolated, not measured, and where the lowest value lies is an estimate.
 class BasebandDefaults {
 public:
     /// The grid reaches `khz` in so many even steps.

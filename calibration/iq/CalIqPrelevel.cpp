@@ -63,6 +63,7 @@ private:
     double m_curveScale = 0.0;
 };
 
+/// A detector keeps its last reading, and a search takes that for its first unless it is 0.
 PrelevelLoop::PrelevelLoop(FirmwareInterface* fi) : m_fi{fi}
 {
     m_dac.applySetting(kMidScale);

@@ -61,32 +61,32 @@ int UserVerify::run()
     return 1;
 }
 
-UserVerify::Outcome UserVerify::verify(PowerMeter_Meas& meter, std::span<const double> frequencies)
+UserVerify::Ending UserVerify::verify(PowerMeter_Meas& meter, std::span<const double> frequencies)
 {
     if (frequencies.empty()) {
         logError("UserVerify::run", "No point to verify: the instrument gave no usable maximum frequency.\n");
-        return Outcome::Failed;
+        return Ending::Failed;
     }
     if (!prepareUncorrectedOutput()) {
-        return Outcome::Failed;
+        return Ending::Failed;
     }
 
     const double percentPerPoint = 100.0 / (std::size(kLevelsDbm) * frequencies.size());
-    Outcome outcome = Outcome::Passed;
+    Ending ending = Ending::Passed;
     int answer = 0;
     for (const double levelDbm : kLevelsDbm) {
         m_fi->setOutputPower(levelDbm);
         for (const double hz : frequencies) {
             if (const Point point = measure(meter, hz, levelDbm); !judge(point)) {
-                outcome = Outcome::Failed;
+                ending = Ending::Failed;
                 answer = answer == kAnswerOk ? answer : askToContinue(point);
             }
             if (answer == kAnswerAbort || abortedAfterPoint(percentPerPoint)) {
-                return Outcome::Aborted;
+                return Ending::Aborted;
             }
         }
     }
-    return outcome;
+    return ending;
 }
 
 UserVerify::Point UserVerify::measure(PowerMeter_Meas& meter, double hz, double levelDbm)
@@ -119,21 +119,21 @@ int UserVerify::askToContinue(const Point& point)
 }
 
 /// In place of calTestEnd, so that the calibration arrays are neither stored nor reloaded.
-void UserVerify::finish(Outcome outcome)
+void UserVerify::finish(Ending ending)
 {
-    if (outcome == Outcome::Aborted) {
+    if (ending == Ending::Aborted) {
         CalTestUtils::selectPrimaryErrorQueue();
         reportVerifyAborted();
     }
     m_fi->presetInstrument();
     CalTestUtils::selectPrimaryErrorQueue();
-    if (outcome == Outcome::Failed) {
+    if (ending == Ending::Failed) {
         reportError(*m_fi, "Err_Cal_Power_Verify_Failure");
     }
     m_fi->disconnectRemote(REMOTE_POWER_METER);
     CalTestUtils::setPercentComplete(100.0);
 
-    const bool passed = outcome == Outcome::Passed;
+    const bool passed = ending == Ending::Passed;
     CalTestUtils::writeLogfileFooter(getCalTestParameters(), passed);
     CalTestUtils::resetAbortStatus();
     m_fi->operationFinished(passed ? OPERATION_PASSED : OPERATION_FAILED);

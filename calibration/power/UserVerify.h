@@ -13,7 +13,7 @@ public:
     int run() override;
 
 private:
-    enum class Outcome { Passed, Failed, Aborted };
+    enum class Ending { Passed, Failed, Aborted };
 
     struct Point {
         double hz;
@@ -23,9 +23,9 @@ private:
         double errorDb() const { return levelDbm - measuredDbm; }
     };
 
-    Outcome verify(PowerMeter_Meas& meter, std::span<const double> frequencies);
+    Ending verify(PowerMeter_Meas& meter, std::span<const double> frequencies);
     Point measure(PowerMeter_Meas& meter, double hz, double levelDbm);
     static bool judge(const Point& point);
     static int askToContinue(const Point& point);
-    void finish(Outcome outcome);
+    void finish(Ending ending);
 };
