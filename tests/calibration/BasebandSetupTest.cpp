@@ -32,6 +32,17 @@ double storedAt(Rig& rig, const char* name, double khz)
     return stored(rig, name).at(std::find(grid.begin(), grid.end(), khz) - grid.begin());
 }
 
+/// How far the stored prelevel reference takes the detector below its reading without an LO.
+double dropVolts(Rig& rig, double khz)
+{
+    rig.scpi("DM:STATE ON");
+    rig.backplane.setFrequency(khz * 1e3);
+    rig.backplane.writeLatch("BB: PRE_LEVEL_REF_DAC", 65535);
+    const double withoutLo = rig.backplane.volts("BB: ABUS_PRE_LEVEL_DET");
+    rig.backplane.writeLatch("BB: PRE_LEVEL_REF_DAC", static_cast<uint32_t>(storedAt(rig, kPrelevel, khz)));
+    return withoutLo - rig.backplane.volts("BB: ABUS_PRE_LEVEL_DET");
+}
+
 std::pair<double, double> range(const Values& values)
 {
     return {*std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end())};
@@ -162,6 +173,16 @@ TEST(FactoryRestore, SendsEveryNameButKeepsNothingAfterARefusal)
     EXPECT_EQ(stored(rig, kQuad), Values{30000.0});
 }
 
+TEST(FactoryRestore, FailsOnAnErrorThatTheInstrumentQueues)
+{
+    Rig rig;
+    rig.setFlag("LogfileEnable", "OFF");
+    rig.backplane.arrays.install(kQuad, {30000.0});
+    rig.host.rewriteReply = replyTo("SYST:ERR:COUN?", "+1\n");
+    EXPECT_TRUE(failed(rig.calibration(302)));
+    EXPECT_EQ(stored(rig, kQuad), Values{30000.0});
+}
+
 TEST(PrelevelCalibration, ScalesTheDetectorCurveToTheLoAtTwoGigahertz)
 {
     for (const char* name : {"vector", "vector-early"}) {
@@ -169,21 +190,13 @@ TEST(PrelevelCalibration, ScalesTheDetectorCurveToTheLoAtTwoGigahertz)
         Rig rig{name};
         ASSERT_TRUE(passed(rig.calibration(703)));
 
-        rig.scpi("DM:STATE ON");
-        const auto dropVolts = [&](double khz) {
-            rig.backplane.setFrequency(khz * 1e3);
-            rig.backplane.writeLatch("BB: PRE_LEVEL_REF_DAC", 65535);
-            const double withoutLo = rig.backplane.volts("BB: ABUS_PRE_LEVEL_DET");
-            rig.backplane.writeLatch("BB: PRE_LEVEL_REF_DAC", static_cast<uint32_t>(storedAt(rig, kPrelevel, khz)));
-            return withoutLo - rig.backplane.volts("BB: ABUS_PRE_LEVEL_DET");
-        };
-        const double scale = dropVolts(2e6) / 0.62638;
+        const double scale = dropVolts(rig, 2e6) / 0.62638;
         EXPECT_NEAR(rig.backplane.volts("BB: ABUS_LO_DET"), 0.356, 0.002);
-        EXPECT_NEAR(dropVolts(250e3), scale * 0.29322, 0.002);
-        EXPECT_NEAR(dropVolts(3e6), scale * 0.57190, 0.002);
-        EXPECT_NEAR(dropVolts(100), scale * 0.59521, 0.002); // made at 1.0001 GHz
+        EXPECT_NEAR(dropVolts(rig, 250e3), scale * 0.29322, 0.002);
+        EXPECT_NEAR(dropVolts(rig, 3e6), scale * 0.57190, 0.002);
+        EXPECT_NEAR(dropVolts(rig, 100), scale * 0.59521, 0.002); // made at 1.0001 GHz
         if (rig.backplane.maxFrequencyHz() > 3e9) {
-            EXPECT_NEAR(dropVolts(6e6), scale * 0.40374, 0.002);
+            EXPECT_NEAR(dropVolts(rig, 6e6), scale * 0.40374, 0.002);
         } else {
             EXPECT_EQ(storedAt(rig, kPrelevel, 3.25e6), 0.0);
         }
@@ -191,6 +204,15 @@ TEST(PrelevelCalibration, ScalesTheDetectorCurveToTheLoAtTwoGigahertz)
         EXPECT_TRUE(passed(rig.calibration(750)));
         EXPECT_TRUE(passed(rig.calibration(703)));
     }
+}
+
+TEST(PrelevelCalibration, AsksForNoMoreThanEightTenthsOfAVoltAtTwoGigahertz)
+{
+    sim::Profile instrument = profile("vector");
+    instrument.errors["prelevel_detector_gain"].value = 0.4; // the proper LO then takes the detector down by 0.86 V
+    Rig rig{instrument};
+    ASSERT_TRUE(passed(rig.calibration(703)));
+    EXPECT_NEAR(dropVolts(rig, 2e6), 0.8, 0.002);
 }
 
 TEST(PrelevelCalibration, WritesNothingFromARunThatWentWrong)

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -140,6 +141,35 @@ TEST(MeterAdjustments, AZeroOrCalibrationThatDoesNotCompleteFails)
     bench.meter.replies["*OPC?"] = {};
     EXPECT_EQ(bench.run<CalPMZero>(), OPERATION_FAILED);
     EXPECT_EQ(bench.run<CalPMCal>(), OPERATION_FAILED);
+}
+
+TEST(MeterAdjustments, TheChecksFailOnAReadingThatProvesNothing)
+{
+    const Fault faults[] = {
+        {"none", [](Bench&) {}},
+        {"not a number", [](Bench& b) { b.meter.replies["FETC1?"].front() = b.meter.replies["FETC1?"][1] = "nan"; }},
+        {"meter not tuned", [](Bench& b) { b.meter.refused = {"SENSE1:FREQ"}; }},
+        {"wrong mode",
+         [](Bench& b) {
+             b.source.refused = {":CORR OFF", "DIAG:POW:ALC:SEARCH:BIAS ON"};
+         }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        const OperationStatusEnum expected = &fault == faults ? OPERATION_PASSED : OPERATION_FAILED;
+        Bench bench;
+        bench.flags["LogfileEnable"] = "OFF"; // so that no abort does the failing
+        bench.boards = {"BB"};
+        bench.arrays[kFilterEdges] = {5e6};
+        bench.meter.replies["FETC1?"] = {"7", "7", "7", "7", "2"};
+        fault.inject(bench);
+        EXPECT_EQ(bench.run<CalInstallationPowerCheck>(), expected);
+
+        bench.source.replies[kMaxFrequency] = {"50E6"};
+        bench.settlesAt({"-12", "10"});
+        fault.inject(bench);
+        EXPECT_EQ(bench.run<UserVerify>(), expected);
+    }
 }
 
 TEST(FlatnessCalibration, WritesTheSetLevelLessTheReading)
@@ -281,6 +311,30 @@ TEST(InstallationCheck, MeasuresTheCentreOfEveryBandThatEndsInRange)
     bench.source.replies[kMaxFrequency] = {"3E9"};
     EXPECT_EQ(bench.run<CalInstallationPowerCheck>(), OPERATION_PASSED);
     EXPECT_EQ(bench.frequencyHz, 1e9);
+}
+
+TEST(InstallationCheck, ItsToleranceWidensJustAboveOneThreeAndSixGigahertz)
+{
+    Bench bench;
+    CalInstallationPowerCheck check{bench.fi()};
+    for (const auto& [hz, atDb, aboveDb] : {std::array{1e9, 0.6, 0.7}, {3e9, 0.7, 0.8}, {6e9, 0.8, 1.0}}) {
+        EXPECT_EQ(check.getLimit(hz, false), atDb);
+        EXPECT_EQ(check.getLimit(hz + 1e6, false), aboveDb);
+    }
+}
+
+TEST(InstallationCheck, AnAbortAtAnyPollIsNoPass)
+{
+    // Three polls before the four bands, one after each, and one at the end.
+    for (int poll = 1; poll <= 8; ++poll) {
+        SCOPED_TRACE(poll);
+        Bench bench;
+        auto& replies = bench.source.replies[kAbortPoll];
+        replies.assign(poll - 1, "0");
+        replies.emplace_back("1");
+        EXPECT_EQ(bench.run<CalInstallationPowerCheck>(), OPERATION_ABORTED);
+        EXPECT_EQ(bench.result, 0);
+    }
 }
 
 TEST(InstallationCheck, ChecksTheBasebandBoardsBandsEvenAfterAFailure)

@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -43,10 +45,11 @@ struct Worst {
     double stepVolts = 0.0;
 };
 
-/// Over the chain's frequencies in range, with the DACs as the firmware sets them from the arrays in effect.
+/// Over the chain's frequencies in range, with the DACs as the firmware sets them from the stored arrays.
 Worst worstIntegrator(Rig& rig, bool digital)
 {
     sim::Backplane& backplane = rig.backplane;
+    rig.scpi("SERV:PROD:CAL:LOAD;SERV:PROD:CAL:REFR");
     backplane.preset();
     backplane.setRfOn(true);
     if (digital) {
@@ -122,6 +125,7 @@ TEST(ModDriver, FirstRevisionNullsEveryFrequencyAndFindsTheBiasAtTheFirst)
 
         EXPECT_LE(worstIntegrator(rig, false).nullVolts, 0.01);
         EXPECT_NEAR(stored(rig, kGain)[0], rig.instrument.circuit<sim::ModulatorDriver>().rightBias(100e3), 1.5);
+        EXPECT_EQ(stored(rig, kGain)[100], factory.at(kGain)[100]) << "the gain step has run out by then";
         EXPECT_EQ(stored(rig, kOffset).back(), factory.at(kOffset).back());
         if (baseband) {
             EXPECT_LE(worstIntegrator(rig, true).nullVolts, 0.01);
@@ -148,6 +152,36 @@ TEST(ModDriver, FirstRevisionFallsBackWhereItCannotMeasure)
     EXPECT_THAT(result.report, Not(HasSubstr("Element   2")));
 }
 
+TEST(ModDriver, FirstRevisionWaitsLongerAndKeepsTheSpeedUpBelowHalfAMegahertz)
+{
+    for (const auto& [khz, wait, speedUpWrites] :
+         {std::tuple{499.0, "delayMsec(100)", 0}, {500.0, "delayMsec(10)", 2}}) {
+        Rig rig{"vector-early"};
+        installChain(rig, {khz});
+        const CallLog& calls = rig.trace();
+        ASSERT_TRUE(passed(rig.calibration(614)));
+        EXPECT_EQ(calls.count("setLatch(\"RF: ALC_SPEEDUP\", 0)"), speedUpWrites);
+        const auto steps = calls.only({"setLatch(\"RF: ALC_REF_DAC", "delayMsec"});
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            EXPECT_TRUE(!steps[i - 1].starts_with("setLatch") || steps[i] == wait) << khz << ": " << steps[i];
+        }
+    }
+}
+
+TEST(ModDriver, SecondRevisionNullsTheDigitalModeAtTheAnalogBiasAndSearchesFromItsOwn)
+{
+    Rig rig{"vector"};
+    installChain(rig, {1e6});
+    rig.backplane.arrays.install(kDigitalGain, Values(300, 1333.0));
+    const CallLog& calls = rig.trace();
+    ASSERT_TRUE(passed(rig.calibration(614)));
+    const auto steps = calls.only({"setLatch(\"RF: ALC_SPEEDUP", "setLatch(\"RF: ALC_MOD_BIAS_DAC"});
+    const auto digital = std::find(steps.begin(), steps.end(), "setLatch(\"RF: ALC_SPEEDUP\", 0)");
+    ASSERT_GE(steps.end() - digital, 3);
+    EXPECT_THAT(digital[1], HasSubstr(std::to_string(std::lround(stored(rig, kGain)[0]))));
+    EXPECT_THAT(digital[2], HasSubstr("1333"));
+}
+
 TEST(ModDriver, OnlyTheSecondRevisionFailsOnAnOffsetThatCannotBeNulled)
 {
     for (const auto& [name, passes] : {std::pair{"vector-early", true}, {"vector", false}}) {
@@ -168,7 +202,8 @@ TEST(ModDriver, ARunThatGoesWrongFailsAndKeepsTheStoredArrays)
         const char* logged;
         void (*inject)(Rig&);
     } faults[] = {
-        {"ailed ", [](Rig& rig) { rig.backplane.stickLatch("RF: ALC_RF_OFF_L", 0); }},
+        {"Error encountered in: CalALCModDriver::calibrateALCModOffset",
+         [](Rig& rig) { rig.backplane.stickLatch("RF: ALC_RF_OFF_L", 0); }},
         {"Procedure Aborted by User", [](Rig& rig) { rig.panel.abortAtPoll = 3; }},
         {"no maximum frequency", [](Rig& rig) { rig.host.rewriteReply = replyTo("FREQ:CENT? MAX", "0\n"); }},
         {"MIDV DIGITAL", [](Rig& rig) { rig.host.refuseArray = containing("MIDV DIGITAL"); }},
