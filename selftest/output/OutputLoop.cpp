@@ -16,7 +16,7 @@ void openLoop(FirmwareInterface& fi)
     setLatches(fi, {{rf::ALC_OPEN_LOOP_H, 1}, {rf::ALC_RF_OFF_L, 1}});
 }
 
-void waitForAlcDetector(FirmwareInterface& fi, const SettleWait& wait)
+void detSettled(FirmwareInterface& fi, const SettleWait& wait)
 {
     waitUntilSettled(fi, wait, "RF: ALC_DET");
 }

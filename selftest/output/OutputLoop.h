@@ -21,7 +21,8 @@ void setModulatorDacs(FirmwareInterface& fi, const ModulatorCodes& codes);
 /// Opens the loop and switches the RF on.
 void openLoop(FirmwareInterface& fi);
 
-void waitForAlcDetector(FirmwareInterface& fi, const SettleWait& wait = kAlcDetectorWait);
+/// Waits for the level detector to stop moving.
+void detSettled(FirmwareInterface& fi, const SettleWait& wait = kAlcDetectorWait);
 
 /// The RF board from hardware id 5 on, except in a microwave instrument.
 bool hasLaterOutputSection();

@@ -12,6 +12,15 @@ namespace {
 
 constexpr DacSearch kHighLevel = detectorSearch(0).to(-1.0).within(0.001);
 
+constexpr LoggerTrim kBulkResistance{
+    .latch = rf::ALC_BULK_R_DAC,
+    .point = "RF: ALC_LOG_DET",
+    .bottomText = "ALC_BULK_R_DAC at 0:     Measured ALC_LOG_DET is",
+    .topText = "ALC_BULK_R_DAC at 4095:  Measured ALC_LOG_DET is",
+    .bottomMsec = 250,
+    .topMsec = 250,
+};
+
 } // namespace
 
 int TestOutAlcBulkR::run()
@@ -33,14 +42,9 @@ double TestOutAlcBulkR::bulkRTest()
                        {rf::ALC_RF_OFF_L, 1},
                        {rf::ALC_DETECTOR_OFFSET_DAC, 2048},
                        {rf::ALC_LOG_OFFSET_DAC, 2048}});
-    waitForAlcDetector(*m_fi);
+    detSettled(*m_fi);
     if (!searchDac(*m_fi, kHighLevel, "\nMoving ALC_MOD_OFFSET_DAC such that ALC_DET is at %f V.", kHighLevel.target)) {
         return kFailedSearch;
     }
-    return loggerSwing(*m_fi, {.latch = rf::ALC_BULK_R_DAC,
-                               .latchLabel = "ALC_BULK_R_DAC",
-                               .point = "RF: ALC_LOG_DET",
-                               .pointLabel = "ALC_LOG_DET",
-                               .bottomMsec = 250,
-                               .topMsec = 250});
+    return loggerSwing(*m_fi, kBulkResistance);
 }

@@ -14,6 +14,15 @@ namespace {
 
 constexpr DacSearch kLowLevel = detectorSearch(200).to(-0.02);
 
+constexpr LoggerTrim kDetectorOffset{
+    .latch = rf::ALC_DETECTOR_OFFSET_DAC,
+    .point = "RF: ALC_LOG_DET",
+    .bottomText = "ALC_DETECTOR_OFFSET_DAC at 0:     Measured ALC_LOG_DET is",
+    .topText = "ALC_DETECTOR_OFFSET_DAC at 4095:  Measured ALC_LOG_DET is",
+    .bottomMsec = 250,
+    .topMsec = 350,
+};
+
 int limitIndex(int hardwareId)
 {
     if (hardwareId <= 3) {
@@ -47,14 +56,9 @@ double TestOutAlcDetOffset::detOffsetTest()
                        {rf::ALC_RF_OFF_L, 1},
                        {rf::ALC_BULK_R_DAC, 2048},
                        {rf::ALC_LOG_OFFSET_DAC, 2048}});
-    waitForAlcDetector(*m_fi);
+    detSettled(*m_fi);
     if (!searchDac(*m_fi, kLowLevel, "Moving ALC_MOD_OFFSET_DAC such that ALC_DET is at %f V.\n", kLowLevel.target)) {
         return kFailedSearch;
     }
-    return loggerSwing(*m_fi, {.latch = rf::ALC_DETECTOR_OFFSET_DAC,
-                               .latchLabel = "ALC_DETECTOR_OFFSET_DAC",
-                               .point = "RF: ALC_LOG_DET",
-                               .pointLabel = "ALC_LOG_DET",
-                               .bottomMsec = 250,
-                               .topMsec = 350});
+    return loggerSwing(*m_fi, kDetectorOffset);
 }

@@ -109,7 +109,7 @@ double TestOutAlcDetector::alcDetectorTest(const ModulatorCodes& codes, double f
 
     // Without RF the detector is too close to 0 V to settle within a percentage.
     if (codes.reference > 200) {
-        waitForAlcDetector(*m_fi);
+        detSettled(*m_fi);
     } else {
         m_fi->delayMsec(150);
     }

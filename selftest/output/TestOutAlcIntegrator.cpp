@@ -60,12 +60,12 @@ void TestOutAlcIntegrator::setModLatches(const ModulatorCodes& codes)
                        {rf::ALC_BLANK_L, 1},
                        {rf::ALC_RF_OFF_L, 1},
                        {rf::ALC_HOLD_MUX, 1}});
-    waitForAlcDetector(*m_fi);
+    detSettled(*m_fi);
 }
 
 double TestOutAlcIntegrator::alcIntegratorTest(OffsetStep direction)
 {
-    return integratorStepError(*m_fi, kIntegrator, direction, 4096, [&] { waitForAlcDetector(*m_fi); });
+    return integratorStepError(*m_fi, kIntegrator, direction, 4096, [&] { detSettled(*m_fi); });
 }
 
 double TestOutAlcIntegrator::alcIntHoldTest(OffsetStep direction)

@@ -8,6 +8,19 @@
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
+namespace {
+
+constexpr LoggerTrim kLogOffset{
+    .latch = rf::ALC_LOG_OFFSET_DAC,
+    .point = "RF: ALC_LOG_DET",
+    .bottomText = "ALC_LOG_OFFSET_DAC at 0:     Measured ALC_LOG_DET is",
+    .topText = "ALC_LOG_OFFSET_DAC at 4095:  Measured ALC_LOG_DET is",
+    .bottomMsec = 250,
+    .topMsec = 350,
+};
+
+} // namespace
+
 int TestOutAlcLogOffset::run()
 {
     const SavedLatches saved{kOutputLatchList};
@@ -23,11 +36,6 @@ double TestOutAlcLogOffset::logOffsetTest()
     initOutputAt(*m_fi, 1e9);
     setModulatorDacs(*m_fi, {.reference = 2048, .bias = 500, .offset = 500});
     setLatches(*m_fi, {{rf::ALC_OPEN_LOOP_H, 0}, {rf::ALC_RF_OFF_L, 1}});
-    waitForAlcDetector(*m_fi);
-    return loggerSwing(*m_fi, {.latch = rf::ALC_LOG_OFFSET_DAC,
-                               .latchLabel = "ALC_LOG_OFFSET_DAC",
-                               .point = "RF: ALC_LOG_DET",
-                               .pointLabel = "ALC_LOG_DET",
-                               .bottomMsec = 250,
-                               .topMsec = 350});
+    detSettled(*m_fi);
+    return loggerSwing(*m_fi, kLogOffset);
 }

@@ -55,6 +55,7 @@ constexpr Slope kLow{.index = 8,
                      .percentBetween = 83,
                      .percentAfter = 98};
 
+/// Two failed searches give kFailedSearch itself, not a thousand times that.
 double riseMillivolts(double from, double to)
 {
     const double volts = searchDifference(to, from);
@@ -99,7 +100,7 @@ int TestOutAlcLogger::run()
 void TestOutAlcLogger::setModLatches(const ModulatorCodes& codes)
 {
     setModulatorDacs(*m_fi, codes);
-    waitForAlcDetector(*m_fi, kFineWait);
+    detSettled(*m_fi, kFineWait);
 }
 
 double TestOutAlcLogger::alcLoggerTest(double targetVolts)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kPtatVoltsAt0C = 8.25;
 
-/// What the reference DAC drives the output to.
+/// What the reference DAC drives the output to. The numbers are the summing amplifier's resistors, in ohms.
 double drivenVolts(double ptat, int refCode)
 {
     const double dac = -refCode / 4096.0 * ptat;

@@ -13,15 +13,15 @@ void initOutputAt(FirmwareInterface& fi, double hz)
 
 double loggerSwing(FirmwareInterface& fi, const LoggerTrim& trim)
 {
-    const auto readAt = [&](uint32_t code, int waitMsec) {
+    const auto readAt = [&](uint32_t code, int waitMsec, const char* text) {
         fi.setLatch(trim.latch, code);
         fi.delayMsec(waitMsec);
-        return readPoint(fi, trim.point);
+        const double volts = readPoint(fi, trim.point);
+        logText(MEDIUM, "%s %f\n", text, volts);
+        return volts;
     };
-    const double bottom = readAt(0, trim.bottomMsec);
-    logText(MEDIUM, "%s at 0:     Measured %s is %f\n", trim.latchLabel, trim.pointLabel, bottom);
-    const double top = readAt(4095, trim.topMsec);
-    logText(MEDIUM, "%s at 4095:  Measured %s is %f\n", trim.latchLabel, trim.pointLabel, top);
+    const double bottom = readAt(0, trim.bottomMsec, trim.bottomText);
+    const double top = readAt(4095, trim.topMsec, trim.topText);
     logText(MEDIUM, "Delta is %f\n\n", top - bottom);
     return top - bottom;
 }

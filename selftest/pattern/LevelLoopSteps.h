@@ -39,11 +39,11 @@ constexpr double ptatVolts(double celsius)
 /// One of the DACs that trim a logger.
 struct LoggerTrim {
     const char* latch;
-    const char* latchLabel; ///< as the log has it
     const char* point;
-    const char* pointLabel;
-    int bottomMsec; ///< waited at code 0
-    int topMsec;    ///< and at code 4095
+    const char* bottomText; ///< logged ahead of the reading at code 0
+    const char* topText;    ///< and at code 4095
+    int bottomMsec;         ///< waited at code 0
+    int topMsec;            ///< and at code 4095
 };
 
 /// How far the logger's output rises when the DAC goes from 0 to 4095, where it stays.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 using testing::ElementsAre;
@@ -26,14 +27,20 @@ sim::Profile withGainError(double dB)
     return instrument;
 }
 
+/// The last argument of each call that begins with `start`.
+std::vector<int> argumentsOf(const CallLog& calls, const std::string& start)
+{
+    std::vector<int> arguments;
+    for (const std::string& call : calls.only({start})) {
+        arguments.push_back(std::stoi(call.substr(start.size())));
+    }
+    return arguments;
+}
+
 /// The codes that a run writes to a latch of the main board, less the last one, which puts it back.
 std::vector<int> codesWritten(const CallLog& calls, const std::string& latch)
 {
-    const std::string start = "setLatch(\"RF: " + latch + "\", ";
-    std::vector<int> codes;
-    for (const std::string& call : calls.only({start})) {
-        codes.push_back(std::stoi(call.substr(start.size())));
-    }
+    std::vector<int> codes = argumentsOf(calls, "setLatch(\"RF: " + latch + "\", ");
     codes.pop_back();
     return codes;
 }
@@ -203,6 +210,58 @@ TEST(Output, DrivesTheModulatorWithTheCodesOfItsHardware)
     }
 }
 
+// The simulated loop settles at once, so no verdict shows a wait that is too short.
+TEST(Output, WaitsForTheLoopBeforeEachReading)
+{
+    const struct {
+        int number;
+        int searchMsec; // left out below, since the number of a search's trials is its own affair
+        std::vector<int> waits;
+    } cases[] = {
+        {404, 0, {100, 100, 100}},
+        {405, 0, {750, 750, 750, 750, 500, 750, 750, 750, 750}},
+        {406, 0, {150, 100, 50, 150, 100, 50}},
+        {407, 400, {100, 50, 100, 50, 100, 50}},
+        {408, 400, {100, 50, 250, 350}},
+        {409, 400, {100, 50, 250, 250}},
+        {410, 1000, {500, 100, 50, 100, 50, 100, 50, 100, 50, 100, 50, 100, 50, 5, 100, 50, 5}},
+        {411, 1000, {200, 200, 250}},
+        {412, 0, {100, 50, 250, 350}},
+    };
+    for (const auto& [number, searchMsec, expected] : cases) {
+        Rig rig{"vector-early"};
+        const CallLog& calls = rig.trace();
+        rig.selftest(number);
+        std::vector<int> waits = argumentsOf(calls, "delayMsec(");
+        std::erase(waits, searchMsec);
+        EXPECT_EQ(waits, expected) << number;
+    }
+}
+
+TEST(Output, EachTestHasItsOwnIdeaOfASettledDetector)
+{
+    const struct {
+        int number;
+        double percent;
+        const char* pairInterval;
+    } cases[] = {{407, 0.6, "delayMsec(100)"}, {412, 1.0, "delayMsec(100)"}, {413, 0.3, "delayMsec(200)"}};
+    for (const auto& test : cases) {
+        const auto pairsAt = [&](double ripplePercent) {
+            Rig rig;
+            bool high = false;
+            rig.host.rewriteReading = [&](const std::string& point, double volts) {
+                high = !high;
+                return point == "RF: ALC_DET" && high ? volts * (1 + ripplePercent / 100) : volts;
+            };
+            const CallLog& calls = rig.trace();
+            rig.selftest(test.number);
+            return calls.count(test.pairInterval);
+        };
+        EXPECT_LT(pairsAt(test.percent - 0.05), 31) << test.number;
+        EXPECT_GE(pairsAt(test.percent + 0.05), 31) << test.number;
+    }
+}
+
 TEST(Output, PutsItsLatchesBack)
 {
     std::vector<std::string> latches{"RF: ATTEN", "RF: RF_BAND_SEL", "RF: RF_PULSE_MOD_MUX", "RF: MOD_PATH"};
@@ -230,6 +289,7 @@ TEST(Output, CatchesBrokenParts)
         {stuck("RF: INT_CONDITION", 0xFB), 402, "ALC Detector Heater Status"},
         {stuck("RF: ALC_TC_ADJ_DAC", 2091), 403, "Temp Compensation Delta"},
         {forced("RF: +15VAF", 0.0), 403, "Temp Compensation Min"},
+        {stuck("RF: ALC_REF_DAC", 2048), 404, "ALC Reference Min"},
         {stuck("RF: ALC_REF_DAC", 2048), 404, "ALC Reference Max"},
         {stuck("RF: ALC_RF_OFF_L", 0), 405, "ALC Mod Current Low Band max"},
         {stuck("RF: ALC_MOD_BIAS_DAC", 500), 405, "ALC Mod Bias Delta"},
@@ -247,6 +307,8 @@ TEST(Output, CatchesBrokenParts)
         {stuck("RF: ALC_OPEN_LOOP_H", 1), 410, "ALC Integrator Positive Error"},
         {stuck("RF: ALC_INT_GATE_HOLD", 1), 410, "ALC Integrator Hold Low"},
         {stuck("RF: ALC_HOLD_MUX", 0), 410, "ALC Integrator Hold High"},
+        {stuck("RF: ALC_REF_DAC", 2048), 411, "ALC Low"},
+        {stuck("RF: ALC_REF_DAC", 2048), 411, "ALC High"},
         {neverLevelled, 411, "ALC Unlevel Det Leveled"},
         {alwaysLevelled, 411, "ALC Unlevel Det Low"},
         {alwaysLevelled, 411, "ALC Unlevel Det High"},
@@ -340,6 +402,44 @@ TEST(Output, AFailedSearchGivesMinus999AndTwoDoNotCancel)
     }
 }
 
+TEST(Output, ASearchForMoreRfThanThereIsStopsAtItsLimitAndParksTheDac)
+{
+    const struct {
+        int number;
+        const char* latch;
+        int limit;
+        int parked;
+    } cases[] = {
+        {407, "ALC_MOD_OFFSET_DAC", 300, 4095},
+        {408, "ALC_MOD_OFFSET_DAC", 200, 4095},
+        {409, "ALC_MOD_OFFSET_DAC", 0, 4095},
+        {413, "ALC_REF_DAC", 3450, 1000},
+    };
+    for (const auto& [number, latch, limit, parked] : cases) {
+        SCOPED_TRACE(number);
+        Rig rig{withGainError(-60.0)};
+        const CallLog& calls = rig.trace();
+        EXPECT_TRUE(failed(rig.selftest(number)));
+        const std::vector<int> codes = codesWritten(calls, latch);
+        EXPECT_EQ(limit < parked ? std::ranges::min(codes) : std::ranges::max(codes), limit);
+        EXPECT_EQ(codes.back(), parked);
+    }
+}
+
+TEST(Output, OneFailedSearchOfTheLoggerTestSpoilsBothRecordsThatUseIt)
+{
+    Rig rig;
+    rig.backplane.forcePoint("RF: ALC_TC", 0.386);
+    rig.backplane.forcePoint("RF: ALC_LOG_DET", 0.25);
+    rig.host.rewriteReading = [&](const std::string& point, double volts) {
+        const bool gaveUp = rig.host.log.find("Iteration failed....") != std::string::npos;
+        return point == "RF: ALC_DET" && !gaveUp ? -0.001 : volts;
+    };
+    const sim::RunResult result = rig.selftest(407);
+    EXPECT_NEAR(valueOf(result, "ALC Logger High Delta"), 999'250.0, 1e-6);
+    EXPECT_NEAR(valueOf(result, "ALC Logger High-Low Delta"), -999.25, 1e-6);
+}
+
 TEST(Output, TheIntegratorTestKeepsItsStepsWithinTheDac)
 {
     Rig rig;
@@ -352,6 +452,12 @@ TEST(Output, TheIntegratorTestKeepsItsStepsWithinTheDac)
     // From the 4095 at which the failed search has left it: no step up, one down, the hold's capped and its 300 down.
     const std::vector<int> codes = codesWritten(calls, "ALC_MOD_OFFSET_DAC");
     EXPECT_THAT(std::vector(codes.end() - 7, codes.end()), ElementsAre(4095, 4095, 3995, 4095, 4095, 4095, 3795));
+
+    Rig low;
+    low.backplane.stickLatch("RF: ALC_MOD_OFFSET_DAC", 50);
+    EXPECT_EQ(valueOf(low.selftest(410), "ALC Integrator Positive Error"), -999.0);
+    EXPECT_THAT(low.host.log, HasSubstr("ModOffset DAC value (-50) is out of range"));
+    EXPECT_THAT(low.host.log, HasSubstr("currently at 50.  Will change to 0.\n"));
 }
 
 TEST(Output, TheUnlevelTestTurnsToItsAlternatePlanWhenTheBiasRunsOut)
@@ -404,5 +510,30 @@ TEST(Output, SkipsTheStepsBetweenRecordsAfterAnAbort)
         const CallLog& calls = rig.trace();
         EXPECT_EQ(rig.selftest(number).outcome(), OPERATION_ABORTED);
         EXPECT_EQ(calls.count(skippedCall), 0) << number;
+    }
+}
+
+TEST(Output, ARepeatedRecordKeepsTheReferenceThatWasTakenAheadOfIt)
+{
+    const struct {
+        int number;
+        int record; // counted from 0
+        const char* referenceCall;
+        int times;
+    } cases[] = {
+        {405, 6, "delayMsec(500)", 1},
+        {413, 1, "delayMsec(4000)", 1},
+        {413, 3, "readLatch(\"RF: POWER_LIMIT_DAC\")", 2}, // the other one saves it
+    };
+    for (const auto& [number, record, referenceCall, times] : cases) {
+        Rig rig;
+        rig.setFlag("InteractiveDebug", "MEDIUM");
+        rig.panel.answers.assign(record, "Cont");
+        rig.panel.answers.emplace_back("Repeat Cond");
+        const CallLog& calls = rig.trace();
+        const sim::RunResult result = rig.selftest(number);
+        EXPECT_TRUE(passed(result));
+        EXPECT_EQ(rig.panel.prompts.size(), result.records.size() + 1);
+        EXPECT_EQ(calls.count(referenceCall), times) << number << ", record " << record;
     }
 }

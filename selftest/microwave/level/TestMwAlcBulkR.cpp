@@ -18,9 +18,9 @@ constexpr DacSearch kSearch =
 
 constexpr LoggerTrim kBulkResistance{
     .latch = mw::ALC_BULK_R_DAC,
-    .latchLabel = "ALC_BULK_R_DAC",
     .point = mw_point::DET_LVL,
-    .pointLabel = "DET_LVL",
+    .bottomText = "ALC_BULK_R_DAC at 0:     Measured DET_LVL is",
+    .topText = "ALC_BULK_R_DAC at 4095:  Measured DET_LVL is",
     .bottomMsec = 300,
     .topMsec = 300,
 };

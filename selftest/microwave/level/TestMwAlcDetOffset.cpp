@@ -20,9 +20,9 @@ constexpr DacSearch kSearch =
 
 constexpr LoggerTrim kDetectorOffset{
     .latch = mw::DET_OFFSET_DAC,
-    .latchLabel = "MW: DET_OFFSET_DAC",
     .point = mw_point::DET_LVL,
-    .pointLabel = "DET_LVL",
+    .bottomText = "MW: DET_OFFSET_DAC at 0:     Measured DET_LVL is",
+    .topText = "MW: DET_OFFSET_DAC at 4095:  Measured DET_LVL is",
     .bottomMsec = 250,
     .topMsec = 250,
 };
