@@ -38,6 +38,20 @@ double typicalDropVolts(double hz)
     return CalTestUtils::getCalArrayElementUsingIndex(hz, kCurveVolts, kCurveHz, true);
 }
 
+/// A search also succeeds when its target lies between two adjacent codes. One code moves a detector by some
+/// microvolts, so if it still misses by more than noise would explain, the reading has jumped.
+bool endedNearTarget(const MinimizeOffset_Iteration& search)
+{
+    constexpr double kGreatestMissVolts = 0.01;
+    const double missVolts = std::abs(search.getMeas() - search.getDesiredMeas());
+    if (missVolts > kGreatestMissVolts) {
+        logError("CalIqPrelevel::run", "The detector jumped past its target, and no code comes nearer than %f V.\n",
+                 missVolts);
+        return false;
+    }
+    return true;
+}
+
 /// The reference DAC, and its searches against the two detectors.
 class PrelevelLoop {
 public:
@@ -87,7 +101,8 @@ bool PrelevelLoop::scaleCurve()
     m_fi->setOutputFrequency(kReferenceHz);
     int passes = 0;
     int errorFlag = 0;
-    const bool found = CalTestUtils::minimizeOffset(m_referenceSearch, passes, errorFlag);
+    const bool found =
+        CalTestUtils::minimizeOffset(m_referenceSearch, passes, errorFlag) && endedNearTarget(m_referenceSearch);
     const double dropVolts = m_powerOffVolts - m_prelevelDetector.makeMeas();
     m_curveScale = CalTestUtils::clip(dropVolts, 0.0, kGreatestDropVolts) / typicalDropVolts(kReferenceHz);
     if (!std::isfinite(dropVolts)) {
@@ -102,7 +117,7 @@ bool PrelevelLoop::level(double hz)
     logText(HIGH, "\n\n%-20s%12.11g\n", "Frequency: ", hz);
     m_fi->setOutputFrequency(hz);
     m_levelSearch.setDesiredMeas(m_powerOffVolts - m_curveScale * typicalDropVolts(modulatorHz(hz)));
-    return searchAfresh(m_levelSearch);
+    return searchAfresh(m_levelSearch) && endedNearTarget(m_levelSearch);
 }
 
 MinimizeOffset_Iteration PrelevelLoop::searchAgainst(Abus_Meas& meas, double volts)

@@ -43,6 +43,15 @@ double dropVolts(Rig& rig, double khz)
     return withoutLo - rig.backplane.volts("BB: ABUS_PRE_LEVEL_DET");
 }
 
+/// At one frequency the detector gives no reading within 0.05 V of `volts`.
+void jumpAcross(Rig& rig, const char* detector, double hz, double volts)
+{
+    rig.host.rewriteReading = [=, &rig](const std::string& point, double reading) {
+        const bool spoiled = point.ends_with(detector) && rig.backplane.frequencyHz() == hz;
+        return spoiled ? reading + std::copysign(0.05, reading - volts) : reading;
+    };
+}
+
 std::pair<double, double> range(const Values& values)
 {
     return {*std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end())};
@@ -236,6 +245,8 @@ TEST(PrelevelCalibration, WritesNothingFromARunThatWentWrong)
                  return rig.backplane.frequencyHz() == 1.5e9 ? 0.9 : volts;
              };
          }},
+        {"jumped past", [](Rig& rig) { jumpAcross(rig, "LO_DET", 2e9, 0.356); }},
+        {"jumped past", [](Rig& rig) { jumpAcross(rig, "PRE_LEVEL_DET", 6e9, 0.6); }},
         {"not a number",
          [](Rig& rig) {
              rig.host.rewriteReading = [&, spoiled = false](const std::string& point, double volts) mutable {
