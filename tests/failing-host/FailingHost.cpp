@@ -133,16 +133,19 @@ int FailingHost::promptOperator(const char* message, const char* button1, const 
 
 void FailingHost::setLatch(const char* latch, uint32_t value)
 {
-    m_run.latchesTouched.insert(latch);
+    if (m_run.firstRead[latch] == value) {
+        m_run.observed.latchesPutBack.insert(latch);
+    } else {
+        m_run.observed.latchesPutBack.erase(latch);
+    }
     next().setLatch(latch, value);
 }
 
 uint32_t FailingHost::readLatch(const char* latch)
 {
-    if (m_run.latchesTouched.insert(latch).second && m_run.observed.starts == 0) {
-        m_run.observed.latchesSaved.insert(latch);
-    }
-    return next().readLatch(latch);
+    const uint32_t value = next().readLatch(latch);
+    m_run.firstRead.emplace(latch, value);
+    return value;
 }
 
 double FailingHost::readAbusPoint(const char* point, int averages, int periodUsec)

@@ -3,6 +3,7 @@
 #include "tests/support/Rig.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ public:
         std::set<std::string> arraysOpened;
         /// Read before the module wrote them.
         std::set<std::string> arraysRead;
-        /// Read ahead of the start, as a self-test does with the ones on its list.
-        std::set<std::string> latchesSaved;
+        /// First read, and last written with the value that was read: the ones on a self-test's list.
+        std::set<std::string> latchesPutBack;
         int hostCalls = 0;
         int starts = 0;
         /// Why a pass that was reported should not have been.
@@ -87,7 +88,7 @@ private:
         int pollsThatSawAbort = 0;
         bool abortAnswered = false;
         std::vector<std::string> recordsOutOfLimits;
-        std::set<std::string> latchesTouched;
+        std::map<std::string, std::optional<uint32_t>> firstRead; ///< nothing for a latch that was written first
         std::set<std::string> arraysWritten;
         std::map<std::string, int> timesAsked;
         std::map<int, std::string> arrayNames;

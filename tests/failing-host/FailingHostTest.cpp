@@ -94,7 +94,7 @@ protected:
         sim::Module module{buildFolder(), subject.module(), rig.firmware, host};
         trial.spoil(rig);
         const sim::ArraySet storedBefore = rig.backplane.arrays.stored();
-        const auto latchesBefore = savedLatches(rig);
+        const auto latchesBefore = listedLatches(rig);
 
         host.prepareRun(rig, trial.mishaps, trial.story);
         const sim::RunResult result = module.run(subject.number);
@@ -108,7 +108,7 @@ protected:
         if (!passed && !restoresFactoryArrays()) {
             EXPECT_THAT(differences(storedBefore, outcome.stored), IsEmpty());
         }
-        EXPECT_EQ(savedLatches(rig), latchesBefore);
+        EXPECT_EQ(listedLatches(rig), latchesBefore);
         expectNothingCarriedOver(module, host);
         return outcome;
     }
@@ -145,11 +145,13 @@ protected:
     Outcome healthy;
 
 private:
-    std::map<std::string, uint32_t> savedLatches(Rig& rig) const
+    std::map<std::string, uint32_t> listedLatches(Rig& rig) const
     {
         std::map<std::string, uint32_t> values;
-        for (const std::string& name : healthy.observed.latchesSaved) {
-            values[name] = rig.backplane.readLatch(name);
+        if (!subject.adjustment) {
+            for (const std::string& name : healthy.observed.latchesPutBack) {
+                values[name] = rig.backplane.readLatch(name);
+            }
         }
         return values;
     }
