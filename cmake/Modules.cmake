@@ -31,4 +31,6 @@ function(add_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS ${exports})
   target_link_libraries(${name} PRIVATE ${name}_code module_options)
   target_link_options(${name} PRIVATE LINKER:--version-script=${exports} LINKER:--gc-sections)
+  # On PowerPC the linker would pad the file for pages of 64 KiB.
+  target_link_options(${name} PRIVATE LINKER:-z,max-page-size=4096)
 endfunction()
