@@ -54,6 +54,14 @@ TEST(Output, PassesOnEveryHealthyInstrument)
     }
 }
 
+// Some tests leave the frequency, a latch or a command's setting behind them.
+TEST(Output, NoGroupSpoilsTheNextOnAnInstrumentWithThisLevelLoop)
+{
+    for (const char* name : kRfProfiles) {
+        expectHealthy(profile(name), 100, 999);
+    }
+}
+
 TEST(Output, TheTemperatureTermsKeepAColdAndAHotInstrumentWithinLimits)
 {
     for (const char* name : kRfProfiles) {
