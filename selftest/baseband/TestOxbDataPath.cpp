@@ -44,10 +44,11 @@ void logBadBits(uint32_t mask)
 
 int TestOxbDataPath::run()
 {
+    SavedLatches saved{latchList};
     if (CalTestUtils::getBBGenOption() == 0) {
+        saved.dismiss();
         return 0;
     }
-    const SavedLatches saved{latchList};
 
     return runPasses(*this, [&](Pass& pass) {
         m_fi->setLatch(bb::ARB_INTERRUPT_MASK, 0);

@@ -9,5 +9,7 @@ SavedLatches::SavedLatches(LatchList latchList) : m_latchList{latchList}
 
 SavedLatches::~SavedLatches()
 {
-    CalTestUtils::recallLatches(m_latchList.names(), m_latchValues.data());
+    if (!m_dismissed) {
+        CalTestUtils::recallLatches(m_latchList.names(), m_latchValues.data());
+    }
 }

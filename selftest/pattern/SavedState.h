@@ -43,9 +43,13 @@ public:
     explicit SavedLatches(LatchList latchList);
     ~SavedLatches();
 
+    /// Nothing is written back: for a test that ends before it has changed anything.
+    void dismiss() { m_dismissed = true; }
+
 private:
     LatchList m_latchList;
     std::array<uint32_t, LatchList::kCapacity> m_latchValues{};
+    bool m_dismissed = false;
 };
 
 class [[nodiscard]] SavedFrequency : ScopeGuard {
