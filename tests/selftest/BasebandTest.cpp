@@ -67,17 +67,26 @@ Names latchesWrittenBy(int number)
     return {names.begin(), names.end()};
 }
 
-/// The names, numbered from 0, with I in the place of '#' and then with Q.
-RecordList forBothChannels(const Names& names)
+/// I's records, with I in the place of '#', and after them the same for Q.
+std::vector<ExpectedRecord> forBothChannels(const std::vector<ExpectedRecord>& oneChannel)
 {
-    RecordList records;
+    std::vector<ExpectedRecord> records;
     for (const char channel : {'I', 'Q'}) {
-        for (std::string name : names) {
-            std::ranges::replace(name, '#', channel);
-            records.emplace_back(records.size(), name);
+        for (ExpectedRecord record : oneChannel) {
+            std::ranges::replace(record.name, '#', channel);
+            record.index += channel == 'Q' ? static_cast<int>(oneChannel.size()) : 0;
+            records.push_back(record);
         }
     }
     return records;
+}
+
+/// Without the zeros of a run's start.
+std::vector<int> progressShown(const Rig& rig)
+{
+    std::vector<int> progress = rig.panel.progress;
+    std::erase(progress, 0);
+    return progress;
 }
 
 std::vector<int> basebandTests(Rig&& rig)
@@ -106,10 +115,13 @@ TEST(Baseband, TheArbTestsNeedAGeneratorOption)
                 ElementsAre(701, 702, 703, 704, 801, 802, 803, 804, 901, 902, 903, 904, 905));
 
     Rig rig{vectorWith({})};
+    const CallLog& calls = rig.trace();
     for (const sim::RunResult& result : {runUnlisted<TestOxbUserClk>(rig), runUnlisted<TestOxbDataPath>(rig)}) {
         EXPECT_EQ(result.returned, 0);
         EXPECT_THAT(result.verdicts, IsEmpty());
     }
+    EXPECT_THAT(calls.only({"readLatch", "setLatch", "sendScpi"}),
+                ElementsAre("readLatch(\"BB: ARB_INTERRUPT_MASK\")"));
 }
 
 TEST(Baseband, PutsBackEveryLatchThatItWrites)
@@ -119,84 +131,141 @@ TEST(Baseband, PutsBackEveryLatchThatItWrites)
     }
 }
 
-TEST(Baseband, NamesAndNumbersTheAnalogRecords)
+TEST(Baseband, NamesTheAnalogRecordsAndAppliesTheirTemperatureTerms)
 {
-    Rig rig;
-    EXPECT_EQ(
-        recordsOf(rig.selftest(801)),
-        forBothChannels({"Int # Offset Min", "Int # Bar Offset Min", "Int # Offset Mid", "Int # Bar Offset Mid",
-                         "Int # Offset Max", "Int # Bar Offset Max", "Int # Offset Delta", "Int # Bar Offset Delta"}));
-    EXPECT_EQ(recordsOf(rig.selftest(802)),
-              forBothChannels({"# Main DAC Mid", "# Main DAC Bar Mid", "# Main DAC +MAX", "# Main DAC Bar +MAX",
-                               "# Main DAC -MAX", "# Main DAC Bar -MAX", "# DAC Gain Scaling Min (CM)",
-                               "# DAC Gain Scaling Min", "# DAC Gain Scaling Max (CM)", "# DAC Gain Scaling Max",
-                               "# Aux DAC +MIN", "# Aux DAC +MAX", "# Aux DAC -MIN", "# Aux DAC -MAX"}));
-    EXPECT_EQ(recordsOf(rig.selftest(803)),
-              forBothChannels({"Ext Out # Offset Min", "Ext Out # Bar Offset Min", "Ext Out # Offset Mid",
-                               "Ext Out # Bar Offset Mid", "Ext Out # Offset Max", "Ext Out # Bar Offset Max",
-                               "Ext Out # Offset Delta", "Ext Out # Bar Offset Delta", "Ext Out # Fine Offset Min",
-                               "Ext Out # Fine Offset Max", "Ext Out # Fine Offset Delta", "# DAC -MAX To Ext Out",
-                               "# DAC +MAX To Ext Out"}));
-    EXPECT_EQ(recordsOf(rig.selftest(804)), forBothChannels({"Ext In # Cal Disabled", "Ext In # Bar Cal Disabled",
-                                                             "Ext In # Cal Enabled", "Ext In # Bar Cal Enabled"}));
-    EXPECT_THAT(indicesOf(rig.selftest(901)), ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 10, 11, 12));
+    expectRecords(profile("vector"), 801,
+                  forBothChannels({{0, "Int # Offset Min"},
+                                   {1, "Int # Bar Offset Min"},
+                                   {2, "Int # Offset Mid"},
+                                   {3, "Int # Bar Offset Mid"},
+                                   {4, "Int # Offset Max"},
+                                   {5, "Int # Bar Offset Max"},
+                                   {6, "Int # Offset Delta"},
+                                   {7, "Int # Bar Offset Delta"}}));
+    expectRecords(profile("vector"), 802,
+                  forBothChannels({{0, "# Main DAC Mid"},
+                                   {1, "# Main DAC Bar Mid"},
+                                   {2, "# Main DAC +MAX"},
+                                   {3, "# Main DAC Bar +MAX"},
+                                   {4, "# Main DAC -MAX"},
+                                   {5, "# Main DAC Bar -MAX"},
+                                   {6, "# DAC Gain Scaling Min (CM)"},
+                                   {7, "# DAC Gain Scaling Min"},
+                                   {8, "# DAC Gain Scaling Max (CM)"},
+                                   {9, "# DAC Gain Scaling Max", 0.029},
+                                   {10, "# Aux DAC +MIN"},
+                                   {11, "# Aux DAC +MAX"},
+                                   {12, "# Aux DAC -MIN"},
+                                   {13, "# Aux DAC -MAX"}}));
+    // A span has its own term, and not that of the maximum on top.
+    expectRecords(profile("vector"), 803,
+                  forBothChannels({{0, "Ext Out # Offset Min"},
+                                   {1, "Ext Out # Bar Offset Min"},
+                                   {2, "Ext Out # Offset Mid"},
+                                   {3, "Ext Out # Bar Offset Mid"},
+                                   {4, "Ext Out # Offset Max", 0.08},
+                                   {5, "Ext Out # Bar Offset Max", 0.08},
+                                   {6, "Ext Out # Offset Delta", 0.085},
+                                   {7, "Ext Out # Bar Offset Delta", 0.085},
+                                   {8, "Ext Out # Fine Offset Min"},
+                                   {9, "Ext Out # Fine Offset Max"},
+                                   {10, "Ext Out # Fine Offset Delta"},
+                                   {11, "# DAC -MAX To Ext Out"},
+                                   {12, "# DAC +MAX To Ext Out"}}));
+    expectRecords(profile("vector"), 804,
+                  forBothChannels({{0, "Ext In # Cal Disabled"},
+                                   {1, "Ext In # Bar Cal Disabled"},
+                                   {2, "Ext In # Cal Enabled"},
+                                   {3, "Ext In # Bar Cal Enabled"}}));
 }
 
-TEST(Baseband, TheRfRecordsAndProgressFollowOptionAndRevision)
+TEST(Baseband, NamesTheRfRecordsAndAppliesTheirTemperatureTerms)
+{
+    expectRecords(profile("vector"), 901,
+                  {{0, "Prelevel Amp Bias", 0.16},
+                   {1, "Prelevel Ref Min"},
+                   {2, "LO Mod Drive Min", 0.2},
+                   {3, "Prelevel Modulators Min"},
+                   {4, "Prelevel Detector Min", -0.07},
+                   {5, "Prelevel Ref Mid"},
+                   {6, "LO Mod Drive Mid", 0.2},
+                   {7, "Prelevel Modulators Mid", -0.06},
+                   {8, "Prelevel Detector Mid"},
+                   {13, "Prelevel Ref Max", 0.014},
+                   {10, "LO Mod Drive Max"},
+                   {11, "Prelevel Modulators Max"},
+                   {12, "Prelevel Detector Max", 0.09}});
+    expectRecords(profile("vector"), 902, {{0, "Quad DAC Low"}, {1, "Quad DAC High"}, {2, "Quad DAC Delta", 0.075}});
+    expectRecords(profile("vector"), 904,
+                  {{0, "250 to 396 MHz"},
+                   {1, "396 to 628 MHz", 0.015},
+                   {2, "628 to 1000 MHz", 0.02},
+                   {3, "1000 to 1550 MHz", 0.023},
+                   {4, "1550 to 2500 MHz", 0.033},
+                   {5, "2500 to 3000 MHz", 0.025},
+                   {6, "3000 to 4500 MHz", 0.053},
+                   {7, "4500 to 6000 MHz", 0.068}});
+    EXPECT_EQ(recordsOf(Rig{}.selftest(903)), (RecordList{{0, "1 GHz min"},
+                                                          {1, "1 GHz - I Positive"},
+                                                          {2, "1 GHz - I Negative"},
+                                                          {3, "1 GHz - Q Positive"},
+                                                          {4, "1 GHz - Q Negative"},
+                                                          {10, "1 GHz - IQ Gain Ratio"},
+                                                          {5, "5.1 GHz min"},
+                                                          {6, "5.1 GHz - I Positive"},
+                                                          {7, "5.1 GHz - I Negative"},
+                                                          {8, "5.1 GHz - Q Positive"},
+                                                          {9, "5.1 GHz - Q Negative"},
+                                                          {11, "5.1 GHz - IQ Gain Ratio"}}));
+}
+
+TEST(BasebandModulation, RecordsAndProgressFollowOptionAndRevision)
 {
     const struct {
         const char* option;
         int revision;
-        std::vector<int> modulationIndices;
-        std::vector<int> bandProgress;
+        std::vector<int> indices;
+        std::vector<int> progress;
     } cases[] = {
-        {"none", 1, {0, 1, 2, 3, 4, 10}, {33, 66, 100}},
-        {"K1A", 0, {0, 1, 2, 3, 4}, {16, 33, 50, 66, 83, 100}},
-        {"K1B", 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {12, 25, 37, 50, 62, 75, 87, 100}},
-        {"K1B", 1, {0, 1, 2, 3, 4, 10, 5, 6, 7, 8, 9, 11}, {12, 25, 37, 50, 62, 75, 87, 100}},
-        {"K1C", 1, {0, 1, 2, 3, 4, 10}, {12, 25, 37, 50, 62, 75}},
+        {"none", 1, {0, 1, 2, 3, 4, 10}, {20, 40, 60, 80, 84, 88, 92, 96, 100, 100}},
+        {"K1A", 0, {0, 1, 2, 3, 4}, {20, 40, 60, 80, 84, 88, 92, 96, 100}},
+        {"K1B",
+         0,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {10, 20, 30, 40, 42, 44, 46, 48, 50, 60, 70, 80, 90, 92, 94, 96, 98, 100}},
+        {"K1B", 1, {0, 1, 2, 3, 4, 10, 5, 6, 7, 8, 9, 11}, {10, 20, 30, 40, 42, 44, 46, 48,  50,  52,
+                                                            62, 72, 82, 92, 94, 96, 98, 100, 100, 100}},
+        {"K1C", 1, {0, 1, 2, 3, 4, 10}, {20, 40, 60, 80, 84, 88, 92, 96, 100, 100}},
     };
-    const RecordList allBands{{0, "250 to 396 MHz"},   {1, "396 to 628 MHz"},   {2, "628 to 1000 MHz"},
-                              {3, "1000 to 1550 MHz"}, {4, "1550 to 2500 MHz"}, {5, "2500 to 3000 MHz"},
-                              {6, "3000 to 4500 MHz"}, {7, "4500 to 6000 MHz"}};
-    for (const auto& [option, revision, modulationIndices, bandProgress] : cases) {
+    for (const auto& [option, revision, indices, progress] : cases) {
         SCOPED_TRACE(option);
         sim::Profile instrument = vectorWith({option});
         instrument.boards["BB"].revision = revision;
         Rig rig{instrument};
-        EXPECT_EQ(indicesOf(rig.selftest(903)), modulationIndices);
-        EXPECT_EQ(rig.panel.progress.back(), 100);
-
-        rig.panel.progress.clear();
-        EXPECT_EQ(recordsOf(rig.selftest(904)),
-                  RecordList(allBands.begin(), allBands.begin() + std::ssize(bandProgress)));
-        std::erase(rig.panel.progress, 0);
-        EXPECT_EQ(rig.panel.progress, bandProgress);
+        EXPECT_EQ(indicesOf(rig.selftest(903)), indices);
+        EXPECT_EQ(progressShown(rig), progress);
     }
 }
 
-TEST(Baseband, AppliesTheTemperatureTerms)
+TEST(BasebandBands, MeasuresTheBandsOfTheFrequencyOption)
 {
     const struct {
-        int number;
-        const char* point;
-        const char* record;
-        double expected;
+        const char* option;
+        std::vector<int> indices;
+        std::vector<int> progress;
+        double lastHz;
     } cases[] = {
-        {802, "BB: ADC_INT_Q", "Q DAC Gain Scaling Max", 1.029},
-        {803, "BB: ADC_EXT_I_BAR", "Ext Out I Bar Offset Max", 1.08},
-        {803, "BB: ADC_EXT_Q", "Ext Out Q Offset Delta", 0.085}, // without the term of the maximum
-        {803, "BB: ADC_EXT_Q", "Ext Out Q Fine Offset Delta", 0.0},
-        {901, "BB: ABUS_PRE_LEVEL_DET", "Prelevel Detector Min", 0.93},
-        {901, "BB: ABUS_PRE_LEVEL_DET", "Prelevel Detector Max", 1.09},
-        {902, "BB: ABUS_QUAD_LOOP", "Quad DAC Delta", 0.075},
-        {904, "BB: ABUS_VECTOR_BRD_OUT", "4500 to 6000 MHz", 1.068},
+        {"none", {0, 1, 2}, {33, 66, 100}, 999'999'999.99},
+        {"K1A", {0, 1, 2, 3, 4, 5}, {16, 33, 50, 66, 83, 100}, 2'999'999'999.99},
+        {"K1B", {0, 1, 2, 3, 4, 5, 6, 7}, {12, 25, 37, 50, 62, 75, 87, 100}, 6e9},
+        {"K1C", {0, 1, 2, 3, 4, 5}, {12, 25, 37, 50, 62, 75}, 2'999'999'999.99},
     };
-    for (const auto& [number, point, record, expected] : cases) {
-        Rig rig;
-        rig.backplane.forcePoint("RF: ALC_TC", 0.936); // 55 degrees up: each term is its whole coefficient
-        rig.backplane.forcePoint(point, 1.0);
-        EXPECT_NEAR(valueOf(rig.selftest(number), record), expected, 1e-9) << record;
+    for (const auto& [option, indices, progress, lastHz] : cases) {
+        SCOPED_TRACE(option);
+        Rig rig{vectorWith({option})};
+        EXPECT_EQ(indicesOf(rig.selftest(904)), indices);
+        EXPECT_EQ(progressShown(rig), progress);
+        EXPECT_EQ(rig.backplane.frequencyHz(), lastHz);
     }
 }
 
@@ -253,6 +322,7 @@ TEST(Baseband, ADiagnosticThatDidNotRunFails)
                                         {answered("DPATH?", ""), 708, "Data Path With Brimwood"},
                                         {answered("DPATH?", "busy,0\n"), 708, "Data Path With Brimwood"},
                                         {answered("DPATH?", "0\n"), 708, "Data Path With Brimwood"},
+                                        {answered("DPATH?", "0,\n"), 708, "Data Path With Brimwood"},
                                     });
 }
 
@@ -267,8 +337,25 @@ TEST(BasebandMemory, ABadBankStopsOnlyItsOwnLoop)
     EXPECT_THAT(rig.host.log, HasSubstr("I&Q data RAM, bank 10, start 0X110A000 --- 2 failures\n"
                                         "I&Q data RAM test is stopping because of a failure.\n"));
     EXPECT_EQ(calls.count("setLatch(\"BB: ARB_SDRAM_BANK\""), 11 + 256);
-    EXPECT_THAT(rig.panel.progress, Not(Contains(3)));
+    EXPECT_THAT(rig.panel.progress, Not(Contains(3))) << "from bank 10 it jumps to 50";
     EXPECT_EQ(rig.panel.progress.back(), 100);
+}
+
+TEST(BasebandMemory, ABadMarkerBankEndsTheProgressAndThePrinting)
+{
+    Rig rig;
+    rig.setFlag("LogfileEnable", "MEDIUM");
+    rig.setFlag("InteractiveDebug", "LOW");
+    digital(rig).badWords = {{0x01203000, 3}};
+    const CallLog& calls = rig.trace();
+    EXPECT_TRUE(failed(rig.selftest(706)));
+
+    EXPECT_THAT(rig.host.log, HasSubstr("Marker data RAM, bank 3, start 0X1203000 --- 1 failures\n"
+                                        "Marker data RAM test is stopping because of a failure.\n"));
+    EXPECT_THAT(rig.panel.progress, Not(Contains(52)));
+    EXPECT_EQ(rig.panel.progress.back(), 100);
+    EXPECT_THAT(calls.only({"sendScpi(\"DIAG:BBG:TEST:SDR:PRINT"}),
+                ElementsAre(HasSubstr("PRINT ON"), HasSubstr("PRINT OFF")));
 }
 
 TEST(BasebandMemory, AnAbortLeavesTheUnfinishedRecordOut)
@@ -286,7 +373,7 @@ TEST(BasebandMemory, AnAbortLeavesTheUnfinishedRecordOut)
 
 TEST(BasebandDataPath, NamesTheBadBitsAndCleansUp)
 {
-    Rig rig{vectorWith({"K2B"})};
+    Rig rig;
     rig.setFlag("LogfileEnable", "MEDIUM");
     digital(rig).badDeviceBits = 0x8001'0004;
     const sim::RunResult result = rig.selftest(708);
@@ -295,8 +382,17 @@ TEST(BasebandDataPath, NamesTheBadBitsAndCleansUp)
     EXPECT_EQ(valueOf(result, "Data Path With Brimwood"), 0.0);
     EXPECT_THAT(rig.host.log, HasSubstr("Executed data path test with Brimwood:  1000 failures / 1000 runs\n"
                                         "Bad bit(s):\nI data bit 0\nI data bit 15\nQ data bit 2\n"));
-    EXPECT_EQ(std::stod(rig.scpi("RAD:ARB:SCL:RATE?")), 60e6);
     EXPECT_EQ(rig.scpi("MEM:SIZE? 'WFM1:AUTOGEN_TEST_WFM'"), "-1\n");
+}
+
+TEST(BasebandDataPath, RunsAtTheHighestRateOfTheGeneratorOption)
+{
+    for (const auto& [option, hz] : {std::pair{"K2A", 30e6}, {"K2B", 60e6}, {"K2C", 125e6}}) {
+        Rig rig{vectorWith({option})};
+        rig.scpi("RAD:ARB:SCL:RATE 1e6");
+        rig.selftest(708);
+        EXPECT_EQ(std::stod(rig.scpi("RAD:ARB:SCL:RATE?")), hz) << option;
+    }
 }
 
 TEST(BasebandUserClock, CountsEachRateAndPutsTheArbBack)
@@ -352,6 +448,14 @@ TEST(BasebandModulation, AnAbortDuringTheSearchesEndsTheTestAfterTheirRecord)
     const sim::RunResult result = rig.selftest(903);
     EXPECT_EQ(result.outcome(), OPERATION_ABORTED);
     EXPECT_THAT(indicesOf(result), ElementsAre(0));
+}
+
+TEST(BasebandRfPath, CatchesAWeakSignalAsWellAsNone)
+{
+    // A quarter of the drive. Half of it would still lie within the spread that the carrier leak gives healthy boards.
+    for (const char* name : {"vector", "vector-early"}) {
+        expectCaught(profile(name), {{stuck("BB: ARB_MULT_COEFF_A", 4096), 905, "RF To Main Board"}});
+    }
 }
 
 TEST(BasebandRfPath, ZeroesAnOffsetThatWouldCancelItsSignal)
