@@ -150,8 +150,9 @@ void Backplane::forcePoint(const std::string& name, double volts)
 
 double Backplane::maxFrequencyHz() const
 {
+    // Either option with the doubler has it tested up to 40 GHz.
     constexpr std::pair<const char*, double> kRanges[] = {
-        {"K1E", 40e9}, {"K1D", 31.8e9}, {"K1C", 20e9}, {"K1B", 6e9}, {"K1A", 3e9},
+        {"K1E", 40e9}, {"K1D", 40e9}, {"K1C", 20e9}, {"K1B", 6e9}, {"K1A", 3e9},
     };
     for (const auto& [option, hz] : kRanges) {
         if (profile.options.contains(option)) {

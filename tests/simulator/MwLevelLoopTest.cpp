@@ -12,7 +12,7 @@ TEST(MwLevelLoop, HoldsTheSetPowerInEveryBand)
         EXPECT_LT(outputDbm(), -150.0);
 
         rig.backplane.setRfOn(true);
-        for (const double hz : {100e3, 1e9, 2.5e9, 3.2e9, 10e9, 20e9, 31.8e9}) {
+        for (const double hz : {100e3, 1e9, 2.5e9, 3.2e9, 10e9, 20e9, 40e9}) {
             for (const double dbm : {-144.0, -77.5, -40.0, -35.0, 0.0, 15.25}) {
                 rig.backplane.setFrequency(hz);
                 rig.backplane.setPower(dbm);
