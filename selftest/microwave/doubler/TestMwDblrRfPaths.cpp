@@ -11,8 +11,6 @@ constexpr int kLevelDac = 38000;
 constexpr MultiplierLevels kReferenceLevels{0.74175, -2.374425, 54, 34, 1300};
 constexpr AlcDetectorTarget kReferenceTarget{.dacName = mw::ALC_MOD_OFFSET_DAC, .volts = -1.0, .delayMsec = 800};
 
-constexpr MwRecord kConversionLoss{{1, 18}, "Filter 20.01-10.005 GHz Delta", {-0.16, -0.24}};
-
 // clang-format off
 constexpr FilterPoint kPoints[] = {
     {.hz = 23e9, .levels = {0.633488, -2.598756, 57, 36, 1300}, .correction = -0.29,
@@ -73,6 +71,17 @@ double bypassDoubler(FirmwareInterface& fi, const FilterReference& reference)
     return detectors.readAbus(mw_point::MULT20_OUTP) - kReferenceLevels.outputVolts;
 }
 
+/// "Repeat Cond" reads the level detector again, and leaves the set-up as it is.
+void recordConversionLoss(Pass& pass, FirmwareInterface& fi, const BoxTemperature& box,
+                          const FilterReference& reference)
+{
+    const int index = ByRevision{1, 18}.get();
+    const double error = pass.active() ? bypassDoubler(fi, reference) : 0.0;
+    MwRecord{index, "Filter 20.01-10.005 GHz Delta", {-0.16, -0.24}}.take(pass, box, [&] {
+        return reference.detectorVolts - MultiplierDetectors{fi}.readCorrectedDetector(error, -0.26);
+    });
+}
+
 } // namespace
 
 int TestMwDblrRfPaths::run()
@@ -87,9 +96,7 @@ int TestMwDblrRfPaths::run()
         pass.record(0, "Filter Edge 20.01GHz ModDrv I", [&] { return measureReference(*m_fi, box, reference); });
         pass.progress(10);
 
-        const double error = pass.active() ? bypassDoubler(*m_fi, reference) : 0.0;
-        kConversionLoss.take(pass, box,
-                             [&] { return reference.detectorVolts - detectors.readCorrectedDetector(error, -0.26); });
+        recordConversionLoss(pass, *m_fi, box, reference);
 
         recordFilterSweep(pass, box, detectors, reference, {.points = kPoints, .levelDac = kLevelDac});
     });
