@@ -52,25 +52,6 @@ sim::Profile withOption(const std::string& frequencyOption)
     return instrument;
 }
 
-/// expectRecords for the tests that search, and so need the real readings.
-void expectRecordsAfterSearches(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records)
-{
-    const auto runAt = [&](double celsius) {
-        Rig rig{instrument};
-        showTemperature(rig, celsius);
-        return rig.selftest(number);
-    };
-    const sim::RunResult plain = runAt(38.6);
-    const sim::RunResult hot = runAt(38.6 + 55);
-
-    RecordList expected;
-    for (const auto& [index, name, coefficient] : records) {
-        expected.emplace_back(index, name);
-        EXPECT_NEAR(valueOf(hot, name) - valueOf(plain, name), coefficient, 1e-9) << name;
-    }
-    EXPECT_EQ(recordsOf(plain), expected);
-}
-
 /// A test point that reads `volts` at one output frequency and is sound at all others.
 Fault forcedAt(double hz, const std::string& point, double volts)
 {
@@ -296,6 +277,8 @@ TEST(ModulatorFilter, CatchesBrokenParts)
                                            {forced("MW: LOBx10", -0.4), 1304, "3.199GHz Delta H/LB Detectors"},
                                            {stuck("MW: MOD_FILTER", 0x42), 1304, "Filter Mid 4.00 GHz Mod Drv I"},
                                            {stuck("MW: MOD_FILTER", 0x41), 1304, "Filter Edge 5.01 GHz"},
+                                           // 2 dB low, which the wider limits of the level there admit.
+                                           {forcedAt(5e9, "MW: HIBx10", -0.6), 1304, "Filter 5.01-5 GHz Delta"},
                                            {forcedAt(16.5e9, "MW: MULT20_INP", 0.0), 1304, "Filter Mid 16.50 GHz"},
                                            {forcedAt(8e9, "MW: MULT20_OUTP", NAN), 1304, "Filter Edge 8.00 GHz"},
                                        });
@@ -438,7 +421,8 @@ TEST(Doubler, CatchesBrokenParts)
                      {stuck("MW: FORTY_DOUBLER", 0x49), 1402, "Filter Edge 25.6 GHz"},
                      {forcedAt(10.005e9, "MW: HIBx10", -1.5), 1402, "Filter 20.01-10.005 GHz Delta"},
                  });
-    expectCaught(profile("microwave-early"), {{forced("MW: DBL40_1", 0.0), 1401, "-2.2VREF"}});
+    expectCaught(profile("microwave-early"), {{forced("MW: DBL40_1", 0.0), 1401, "-2.2VREF"},
+                                              {forcedAt(40e9, "MW: HIBx10", -0.8), 1402, "Filter Edge 40.0 GHz"}});
 }
 
 TEST(Doubler, ReportsTheBiasRecordsOfItsBoard)
@@ -515,6 +499,9 @@ TEST(Doubler, ReportsThePathRecordsOfItsBoard)
 TEST(Doubler, KeepsTheMultipliersSettingsWhenItBypassesTheDoubler)
 {
     Rig rig{"microwave"};
+    rig.setFlag("InteractiveDebug", "MEDIUM");
+    rig.panel.answers = {"Cont", "Repeat Cond"};
+    const CallLog& calls = rig.trace();
     std::map<double, double> outputByHz;
     rig.host.rewriteReading = [&](const std::string& point, double volts) {
         if (point == "MW: MULT20_OUTP") {
@@ -525,6 +512,7 @@ TEST(Doubler, KeepsTheMultipliersSettingsWhenItBypassesTheDoubler)
     rig.selftest(1402);
     EXPECT_NEAR(outputByHz[20.01e9], -2.374425, 0.01);
     EXPECT_EQ(outputByHz[10.005e9], outputByHz[20.01e9]);
+    EXPECT_EQ(calls.count("setOutputFrequency(10005000000)"), 1) << "the repeat set it up again";
 }
 
 TEST(FilterSweep, TakesEachDeltaInTheOrderOfItsName)

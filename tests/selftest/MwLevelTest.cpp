@@ -31,25 +31,12 @@ std::vector<int64_t> writesTo(const CallLog& calls, const std::string& latch)
     return values;
 }
 
-/// Compares two runs on the same instrument, between which only its temperature sensor moves, by 55 degrees.
-/// Unlike expectRecords, this lets the searches succeed.
+/// The terms are those of the first board; names and indices are the same on later ones.
 void expectTerms(int number, const std::vector<ExpectedRecord>& records)
 {
-    const auto runAt = [&](double celsius) {
-        Rig rig{"microwave-early"};
-        rig.backplane.forcePoint("RF: ALC_TC", celsius / 100);
-        return rig.selftest(number);
-    };
-    const sim::RunResult atReference = runAt(38.6);
-    const sim::RunResult hot = runAt(93.6);
-
-    RecordList expected;
-    for (const auto& [index, name, coefficient] : records) {
-        expected.emplace_back(index, name);
-        EXPECT_NEAR(valueOf(hot, name) - valueOf(atReference, name), coefficient, 1e-6) << name;
-    }
-    EXPECT_EQ(recordsOf(hot), expected);
-    EXPECT_EQ(recordsOf(Rig{"microwave"}.selftest(number)), expected);
+    expectRecordsAfterSearches(profile("microwave-early"), number, records);
+    const RecordList early = recordsOf(Rig{"microwave-early"}.selftest(number));
+    EXPECT_EQ(recordsOf(Rig{"microwave"}.selftest(number)), early);
 }
 
 } // namespace

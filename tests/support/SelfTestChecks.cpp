@@ -89,6 +89,25 @@ void expectRecords(const sim::Profile& instrument, int number, const std::vector
     EXPECT_EQ(recordsOf(hot), expected);
 }
 
+void expectRecordsAfterSearches(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records)
+{
+    SCOPED_TRACE("self-test " + std::to_string(number) + " on " + instrument.model);
+    const auto runAt = [&](double celsius) {
+        Rig rig{instrument};
+        rig.backplane.forcePoint("RF: ALC_TC", celsius / 100);
+        return rig.selftest(number);
+    };
+    const sim::RunResult plain = runAt(38.6);
+    const sim::RunResult hot = runAt(38.6 + 55);
+
+    RecordList expected;
+    for (const auto& [index, name, coefficient] : records) {
+        expected.emplace_back(index, name);
+        EXPECT_NEAR(valueOf(hot, name) - valueOf(plain, name), coefficient, 1e-6) << name;
+    }
+    EXPECT_EQ(recordsOf(hot), expected);
+}
+
 void expectHealthy(const sim::Profile& instrument, int first, int last)
 {
     const std::vector<int> numbers = passInARow(instrument, first, last);

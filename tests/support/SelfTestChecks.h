@@ -26,6 +26,10 @@ struct ExpectedRecord {
 void expectRecords(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records,
                    double referenceCelsius = 38.6);
 
+/// The same for a self-test that searches, and so needs the real readings: compares two runs between which only the
+/// temperature sensor moves.
+void expectRecordsAfterSearches(const sim::Profile& instrument, int number, const std::vector<ExpectedRecord>& records);
+
 /// Each self-test from `first` to `last` that the instrument has passes, alone and all in a row, with no search
 /// failing on the way.
 void expectHealthy(const sim::Profile& instrument, int first, int last);
