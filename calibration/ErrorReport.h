@@ -1,14 +1,19 @@
 #pragma once
 
 #include "framework/host/FirmwareInterface.h"
+#include "framework/registry/CalTestParameters.h"
 
 /// Leaves the named error in the instrument's selected error queue, where a remote caller looks for it.
 void reportError(FirmwareInterface& fi, const char* error);
 
-struct Outcome {
-    bool passed;
-    bool aborted; ///< take it before calTestEnd, which clears the abort
+/// The three choices of calTestEnd, and the error that stands for a failure of this adjustment.
+struct ReportedEnd {
+    bool preset;
+    bool refresh;
+    bool flush;
+    const char* failureError;
 };
 
-/// Follows calTestEnd, which returns to the user's queue: reports an abort, or else a failure as `failureError`.
-void reportOutcome(FirmwareInterface& fi, Outcome outcome, const char* failureError);
+/// Ends an adjustment with calTestEnd; a queued error fails it. Back in the user's queue, it then reports an abort, or
+/// else a failure, even one that came only when the arrays were stored.
+void endAndReport(FirmwareInterface& fi, const CalTestParameters& parameters, bool succeeded, const ReportedEnd& end);

@@ -29,10 +29,8 @@ int CalRFFlatness::run()
 
     const bool measured = measureAll(maxHz);
 
-    const bool aborted = CalTestUtils::getAbortStatus();
-    const bool passed = !CalTestUtils::checkInstErrors() && measured && !aborted;
-    CalTestUtils::calTestEnd(getCalTestParameters(), passed, true, true, true);
-    reportOutcome(*m_fi, {.passed = passed, .aborted = aborted}, "Err_Cal_IntChanCorr_Failure");
+    endAndReport(*m_fi, getCalTestParameters(), measured,
+                 {.preset = true, .refresh = true, .flush = true, .failureError = "Err_Cal_IntChanCorr_Failure"});
     return 1;
 }
 

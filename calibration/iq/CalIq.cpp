@@ -66,11 +66,9 @@ int CalIq::run()
         logError(parameters.getName(), "IQ Calibration Type not found.");
     }
 
-    const bool aborted = CalTestUtils::getAbortStatus();
-    ok &= !CalTestUtils::checkInstErrors();
     // A refresh would replace what the DC kind has left in the hardware.
-    CalTestUtils::calTestEnd(parameters, ok, false, !dc, !dc);
-    reportOutcome(*m_fi, {.passed = ok, .aborted = aborted}, "Err_Cal_IQ_Failure");
+    endAndReport(*m_fi, parameters, ok,
+                 {.preset = false, .refresh = !dc, .flush = !dc, .failureError = "Err_Cal_IQ_Failure"});
     return 1;
 }
 

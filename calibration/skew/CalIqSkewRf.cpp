@@ -65,10 +65,8 @@ int CalIqSkewRf::run()
     const bool connected = verifyConnections(analyzer, automatic);
     const bool calibrated = !CalTestUtils::setPercentComplete(2.0) && connected && calibrate(analyzer);
 
-    const bool aborted = CalTestUtils::getAbortStatus();
-    const bool passed = !CalTestUtils::checkInstErrors() && calibrated && !aborted;
-    CalTestUtils::calTestEnd(getCalTestParameters(), passed, true, true, true);
-    reportOutcome(*m_fi, {.passed = passed, .aborted = aborted}, "Err_Cal_IQ_Mod_Skew_Failure");
+    endAndReport(*m_fi, getCalTestParameters(), calibrated,
+                 {.preset = true, .refresh = true, .flush = true, .failureError = "Err_Cal_IQ_Mod_Skew_Failure"});
     return 1;
 }
 

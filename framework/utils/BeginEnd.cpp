@@ -103,6 +103,12 @@ bool CalTestUtils::calTestBegin(const CalTestParameters& params, bool preset)
 
 bool CalTestUtils::calTestEnd(const CalTestParameters& params, bool passed, bool preset, bool refresh, bool flush)
 {
+    return calTestEndWithVerdict(params, passed, preset, refresh, flush);
+}
+
+bool CalTestUtils::calTestEndWithVerdict(const CalTestParameters& params, bool& passed, bool preset, bool refresh,
+                                         bool flush)
+{
     bool ok = !checkInstErrors();
     passed &= !announceAbort();
 

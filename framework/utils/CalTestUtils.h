@@ -121,6 +121,9 @@ public:
     /// After a pass, `flush` stores the arrays; a store that fails fails the adjustment. After a failure they are
     /// reloaded. `refresh` puts the arrays in RAM into effect.
     static bool calTestEnd(const CalTestParameters& params, bool passed, bool preset, bool refresh, bool flush);
+    /// The same, leaving in `passed` the verdict that the host was given.
+    static bool calTestEndWithVerdict(const CalTestParameters& params, bool& passed, bool preset, bool refresh,
+                                      bool flush);
 
     /// Back to the user's own error queue, for a routine that ends in neither of the two ways above.
     static void selectPrimaryErrorQueue();

@@ -390,6 +390,14 @@ TEST(ChannelCorrection, FailsInTheFinePhase)
                    });
 }
 
+TEST(ChannelCorrection, AStoreThatFailsIsReported)
+{
+    QuickRig rig;
+    rig.host.refuseStore = true;
+    rig.expectFailure("Err_Cal_IntChanCorr_Failure");
+    EXPECT_TRUE(rig.logged("FLUSHing"));
+}
+
 TEST(ChannelCorrection, AnAbortEndsThePhaseAtItsNextPoint)
 {
     const std::pair<const char*, const char*> phases[] = {

@@ -559,6 +559,28 @@ TEST(IqFailure, AWriteThatFailsInAnyStepFailsTheRun)
     }
 }
 
+TEST(IqFailure, AStoreThatFailsIsReported)
+{
+    IqRig rig;
+    rig.requestRange(1e9, 1e9);
+    rig.host.refuseStore = true;
+    rig.expectFailure();
+    EXPECT_TRUE(rig.logged("FLUSHing"));
+}
+
+TEST(IqFailure, AGainRepairThatCannotBeWrittenEndsTheRunBeforeItMeasures)
+{
+    IqRig rig;
+    rig.backplane.arrays.install(IQ_GAIN_IMB, std::vector(28, 0.1));
+    rig.requestRange(1e9, 1e9);
+    int opened = 0; // the second time is for the repair
+    rig.host.refuseArray = [&](const std::string& name) { return name == IQ_GAIN_IMB && ++opened == 2; };
+    const CallLog& calls = rig.trace();
+    rig.expectFailure();
+    EXPECT_TRUE(rig.logged("Correcting corrupt IQ Gain calibration data array."));
+    EXPECT_THAT(calls.only({"setOutputFrequency", "writeCalArrayValue"}), IsEmpty());
+}
+
 TEST(IqFailure, AReplyThatMakesNoSenseIsNotWorkedWith)
 {
     const struct {

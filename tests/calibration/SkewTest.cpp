@@ -190,6 +190,7 @@ TEST(Skew, AFaultOrAnAbortKeepsTheOldValue)
          },
          "Too many elements"},
         {"write fails", [](SkewRig& r) { r.host.failArrayWrite = containing(kSkew); }, kRestoring},
+        {"store fails", [](SkewRig& r) { r.host.refuseStore = true; }, "LOADing"},
         {"abort in the checks", [](SkewRig& r) { r.panel.abortAtPoll = 1; }, "ABORT REQUESTED", kAborted},
         {"abort in a comb", [](SkewRig& r) { r.panel.abortAtPoll = 30; }, kRestoring, kAborted},
         {"abort after the write", [](SkewRig& r) { r.panel.abortAtPoll = 71; }, kRestoring, kAborted},
