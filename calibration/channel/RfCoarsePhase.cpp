@@ -77,7 +77,7 @@ private:
     {
         const double hz = m_band.pointHz(point);
         m_cal.preFreqChange();
-        CalTestUtils::setSynthFreq(hz, m_band.isHeterodyne());
+        m_ok &= CalTestUtils::setSynthFreq(hz, m_band.isHeterodyne());
         m_ok &= m_cal.setIqSystem(m_band.withinLimits(hz), m_iq);
         m_cal.postFreqChange();
         awaitCommands(m_fi);

@@ -35,23 +35,22 @@ public:
             logError(kWhere, "The first point of the chain grid lies outside the source's range.\n");
             return false;
         }
-        bool ok = true;
         bool measuring = true;
         for (int i = 0; i < m_detector.chainHz.size() && !CalTestUtils::getAbortStatus(); ++i) {
             if (!tuneTo(i)) {
                 copyPrevious(i);
                 measuring = false;
             } else if (measuring) {
-                ok &= measure(i);
+                m_ok &= measure(i);
             } else {
                 logError(kWhere, "The chain grid falls back into the source's range.\n");
-                ok = false;
+                m_ok = false;
             }
             logText(HIGH, "%f\t%f\t%f\t%f\t%f\t%f\n", m_detector.chainHz[i] / 1e6, m_detector.midVPowerDbm[i],
                     m_lowerVolts, m_detector.midVVolts[i], m_upperVolts, m_detector.voltsPerDb[i]);
             CalTestUtils::incPercentComplete();
         }
-        return ok;
+        return m_ok;
     }
 
 private:
@@ -79,7 +78,7 @@ private:
         hz = m_detector.chainHz[i - 1] + kMoveHz;
         dbm = m_lastSetDbm;
         m_cal.preFreqChange();
-        CalTestUtils::setSynthFreq(hz, false);
+        m_ok &= CalTestUtils::setSynthFreq(hz, false);
         m_cal.postFreqChange();
         return true;
     }
@@ -113,6 +112,7 @@ private:
     double m_lastSetDbm = 0.0;
     double m_lowerVolts = 0.0;
     double m_upperVolts = 0.0;
+    bool m_ok = true;
 };
 
 } // namespace

@@ -230,7 +230,7 @@ public:
     static void rfBypass(bool on);
     static void setupSynthFiltersDividers(double hz);
     static void setupOxbellineFilters(double hz);
-    /// `offset` adds the 1 GHz by which the heterodyne band is mixed down.
+    /// `offset` adds the 1 GHz by which the heterodyne band is mixed down. False when the command is refused.
     static bool setSynthFreq(double hz, bool offset);
     static void setALCDetBw(double bandwidthHz);
 

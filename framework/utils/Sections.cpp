@@ -251,13 +251,12 @@ bool CalTestUtils::setSynthFreq(double hz, bool offset)
     const double synthHz = offset ? hz + 1e9 : hz;
     if (!offset && synthHz < 250e6) {
         m_fi->setLatch(rf::SYNTH_FILTER, 2);
-        writeSource("DIAG:FRAC:FREQ %f", 8 * synthHz);
-    } else if (synthHz > 6e9) {
-        writeSource("DIAG:FRAC:FREQ %f", synthHz / 2);
-    } else {
-        writeSource("DIAG:SYNT:FREQ %f", synthHz);
+        return writeSource("DIAG:FRAC:FREQ %f", 8 * synthHz);
     }
-    return true;
+    if (synthHz > 6e9) {
+        return writeSource("DIAG:FRAC:FREQ %f", synthHz / 2);
+    }
+    return writeSource("DIAG:SYNT:FREQ %f", synthHz);
 }
 
 void CalTestUtils::setALCDetBw(double bandwidthHz)
