@@ -59,7 +59,7 @@ bool RfBandPlan::load()
 {
     const auto maxHz = askMaxFrequency();
     m_maxHz = maxHz.value_or(0.0);
-    m_loaded = m_edgesHz.readFrequencies(RfBand::kCount) && maxHz;
+    m_loaded = m_edgesHz.readFrequencies() && maxHz;
     return m_loaded;
 }
 
@@ -84,6 +84,11 @@ std::optional<RfBand> RfBandPlan::next()
         return std::nullopt;
     }
     band.points = *points;
+    // A source of a smaller range needs no edges for the bands above it.
+    if (isInRange(band) && band.number >= m_edgesHz.size()) {
+        logError("RfBandPlan::next", "Band %d has no upper edge in: %s\n", band.number, m_edgesHz.name());
+        return std::nullopt;
+    }
     setLimits(band, stopHz);
     ++m_bandsRead;
     return band;

@@ -48,7 +48,7 @@ private:
     void refine(const RfBand& band, int point, double& magnitude)
     {
         const double hz = band.pointHz(point);
-        const RfBand::Tuning tuning = band.tuningFor(hz, m_carrierHz.value_or(kFirstCarrierHz));
+        const RfBand::Tuning tuning = band.tuningFor(hz, m_carrierHz);
         if (tuning.leavesSegment) {
             logExtremes();
         }
@@ -77,11 +77,12 @@ private:
     /// False when it is there already.
     bool moveCarrier(const RfBand& band, double hz)
     {
-        if (hz == m_carrierHz) {
+        if (m_carrierSet && hz == m_carrierHz) {
             return false;
         }
         m_cal.setCarrier(m_detector, hz, band.levelStepDb());
         m_carrierHz = hz;
+        m_carrierSet = true;
         logText(MEDIUM, "\nSegment CW Frequency: %f\n", hz);
         return true;
     }
@@ -94,7 +95,7 @@ private:
 
     void beginSegment(double referenceHz, double stitchDb)
     {
-        moveTone(referenceHz - m_carrierHz.value_or(kFirstCarrierHz));
+        moveTone(referenceHz - m_carrierHz);
         m_fi.delayMsec(10);
         m_ok &= m_cal.powerSearch(m_search);
         awaitCommands(m_fi);
@@ -129,7 +130,8 @@ private:
     FirmwareInterface& m_fi;
     LogDetector& m_detector;
     CalRFFlatness::OffsetSearch& m_search;
-    std::optional<double> m_carrierHz; ///< nothing until a segment has set it, together with its power
+    double m_carrierHz = kFirstCarrierHz;
+    bool m_carrierSet = false; ///< by a segment, and so together with its power
     Segment m_segment;
     double m_lastCorrectionDb = 0.0;
     bool m_ok = true;
