@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <tuple>
 
 using testing::DoubleNear;
 using testing::Each;
@@ -47,7 +49,8 @@ double peakToPeak(const Values& values)
 }
 
 /// Holds a stored curve against the hidden one, given in dB over Hz.
-void expectCancelled(const Values& index, const Values& magnitudes, const std::function<double(double)>& hiddenDb)
+void expectCancelled(const Values& index, const Values& magnitudes, const std::function<double(double)>& hiddenDb,
+                     double toleranceDb)
 {
     Values before;
     Values after;
@@ -57,7 +60,31 @@ void expectCancelled(const Values& index, const Values& magnitudes, const std::f
     }
     EXPECT_EQ(index[0] + (magnitudes.size() - 1) * index[2], index[1]);
     EXPECT_GE(peakToPeak(before), 1.0);
-    EXPECT_LE(peakToPeak(after), 0.05);
+    EXPECT_LE(peakToPeak(after), toleranceDb);
+}
+
+/// In each RF band that the source reaches and on both baseband paths. The other bands must be as they were.
+void expectRippleCancelled(Rig& rig, int bandsInRange, double toleranceDb)
+{
+    const auto& hidden = rig.instrument.circuit<sim::ChannelResponse>();
+    const sim::ArraySet& stored = rig.backplane.arrays.stored();
+    for (int band = 0; band < 10; ++band) {
+        SCOPED_TRACE(band);
+        const Values& magnitudes = stored.at(bandArray("MAGNITUDE", band));
+        if (band < bandsInRange) {
+            const auto rippleDb = [&](double hz) { return hidden.rfRippleDb(hz); };
+            expectCancelled(stored.at(bandArray("INDEX", band)), magnitudes, rippleDb, toleranceDb);
+        } else {
+            EXPECT_THAT(magnitudes, Each(1.0));
+        }
+    }
+    for (const sim::IqChannel channel : {sim::kI, sim::kQ}) {
+        const Values& magnitudes =
+            stored.at(channel == sim::kI ? "BB: I FLATNESS MAGNITUDE" : "BB: Q FLATNESS MAGNITUDE");
+        const auto rippleDb = [&](double hz) { return 20 * std::log10(std::abs(hidden.pathGain(channel, hz))); };
+        EXPECT_EQ(magnitudes.front(), 1.0);
+        expectCancelled(stored.at(kBasebandIndex), magnitudes, rippleDb, toleranceDb);
+    }
 }
 
 /// An instrument whose grids are short: each band has seven points, in two segments and a bit.
@@ -142,35 +169,61 @@ TEST(ChannelCorrection, CancelsTheHiddenRippleAndFindsTheSameAgain)
     for (const auto& [name, bandsInRange] : {std::pair{"vector", 10}, std::pair{"vector-early", 7}}) {
         SCOPED_TRACE(name);
         Rig rig{name};
-        const auto& hidden = rig.instrument.circuit<sim::ChannelResponse>();
         ASSERT_TRUE(passed(rig.calibration(304)));
         const sim::ArraySet stored = rig.backplane.arrays.stored();
         EXPECT_TRUE(std::ranges::is_sorted(rig.panel.progress));
         EXPECT_EQ(rig.panel.progress.back(), 100);
-
-        for (int band = 0; band < 10; ++band) {
-            SCOPED_TRACE(band);
-            const Values& magnitudes = stored.at(bandArray("MAGNITUDE", band));
-            if (band < bandsInRange) {
-                expectCancelled(stored.at(bandArray("INDEX", band)), magnitudes,
-                                [&](double hz) { return hidden.rfRippleDb(hz); });
-            } else {
-                EXPECT_THAT(magnitudes, Each(1.0));
-            }
-        }
-        for (const sim::IqChannel channel : {sim::kI, sim::kQ}) {
-            const Values& magnitudes =
-                stored.at(channel == sim::kI ? "BB: I FLATNESS MAGNITUDE" : "BB: Q FLATNESS MAGNITUDE");
-            EXPECT_EQ(magnitudes.front(), 1.0);
-            expectCancelled(stored.at(kBasebandIndex), magnitudes,
-                            [&](double hz) { return 20 * std::log10(std::abs(hidden.pathGain(channel, hz))); });
-        }
+        expectRippleCancelled(rig, bandsInRange, 0.05);
 
         ASSERT_TRUE(passed(rig.calibration(304)));
         for (const auto& [array, values] : stored) {
             EXPECT_THAT(rig.backplane.arrays.stored().at(array), Pointwise(DoubleNear(1e-4), values)) << array;
         }
     }
+}
+
+TEST(ChannelCorrection, CancelsTheRippleOnceALargeSkewIsCorrected)
+{
+    for (const auto& [name, bandsInRange, skewPs] : {std::tuple{"vector", 10, 640.0}, {"vector-early", 7, -870.0}}) {
+        SCOPED_TRACE(name);
+        sim::Profile skewed = profile(name);
+        skewed.errors["q_delay_ps"].value = skewPs;
+        Rig rig{skewed};
+        ASSERT_TRUE(passed(rig.calibration(305)));
+        ASSERT_TRUE(passed(rig.calibration(304)));
+        expectRippleCancelled(rig, bandsInRange, 0.01);
+    }
+}
+
+// With a quadrature error q and a skew t, a tone at f from the carrier and its image together have the power
+// 1 + sin q sin(2 pi f t). The detector sees both, and the stitching carries that tilt from segment to segment.
+TEST(ChannelCorrection, TakesUncorrectedSkewAndQuadratureErrorForATilt)
+{
+    using std::numbers::pi;
+    constexpr double kDegrees = 2.0;
+    constexpr double kSkewPs = -262.0;
+    constexpr double kDbPerHz = 10 / std::numbers::ln10 * (kDegrees * pi / 180) * (2 * pi * kSkewPs * 1e-12);
+    sim::Profile skewed = profile("vector-early");
+    skewed.errors["q_delay_ps"].value = kSkewPs;
+    skewed.errors["quadrature_deg"].value = kDegrees;
+    skewed.errors["quadrature_deg_per_ghz"].value = 0.0;
+    Rig rig{skewed};
+    ASSERT_TRUE(passed(rig.calibration(304)));
+
+    const auto& hidden = rig.instrument.circuit<sim::ChannelResponse>();
+    const sim::ArraySet& stored = rig.backplane.arrays.stored();
+    const auto rippleAndTiltDb = [&](double hz) { return hidden.rfRippleDb(hz) + kDbPerHz * hz; };
+    // The tilt comes to 0.26 dB over this band.
+    expectCancelled(stored.at(bandArray("INDEX", 5)), stored.at(bandArray("MAGNITUDE", 5)), rippleAndTiltDb, 0.01);
+}
+
+TEST(ChannelCorrection, NeedsNoEdgesAboveTheSourcesRange)
+{
+    QuickRig rig{"vector-early"};
+    Values edges = rig.backplane.arrays.stored().at(kEdges);
+    edges.resize(7);
+    rig.install(kEdges, edges);
+    EXPECT_TRUE(passed(rig.calibration(304)));
 }
 
 TEST(ChannelCorrection, StoresThePhasesThatGoWithTheMagnitudes)
@@ -293,11 +346,29 @@ TEST(ChannelCorrection, FailsInTheSensitivityPhase)
                             r.install(kChain, {7e6, 8e6});
                         },
                         "first point"},
+                       {[](QuickRig& r) {
+                            r.install(kChain, {1e6, 1e6});
+                            r.refuse(kSensitivity, "SYNT:FREQ");
+                        },
+                        "Communication problem"},
+                       {[](QuickRig& r) {
+                            Values khz(16, 6e6); // twelve repeats are moved, and the rest are not measured
+                            khz.back() = 1e6;
+                            r.install(kChain, khz);
+                        },
+                        "falls back"},
                    });
 
     QuickRig rig;
     rig.disturb(kSensitivity, 1, 0.05); // at 1 MHz, where the slope is not judged
+    rig.host.refuseCommand = [&, queued = false](const std::string& command) mutable {
+        if (command == "POW:ATT:AUTO ON" && !std::exchange(queued, true)) {
+            rig.backplane.errorQueues.push(-222, "Data out of range"); // the sweep's errors are only logged
+        }
+        return false;
+    };
     EXPECT_TRUE(passed(rig.calibration(304)));
+    EXPECT_TRUE(rig.logged("Data out of range"));
 }
 
 TEST(ChannelCorrection, FailsInTheCoarsePhase)
@@ -306,7 +377,7 @@ TEST(ChannelCorrection, FailsInTheCoarsePhase)
     constexpr const char* kBadBand = "whole positive steps apart";
     expectFailures("measRfFlatness passStatus: Failed", kBaseband,
                    {
-                       {[](QuickRig& r) { r.install(kEdges, Values(9, 1e6)); }, "are needed"},
+                       {[](QuickRig& r) { r.install(kEdges, {250e3}); }, "Band 1 has no upper edge"},
                        {[](QuickRig& r) {
                             r.install(kIndex, {400e3, 500e3});
                         },
@@ -334,6 +405,9 @@ TEST(ChannelCorrection, FailsInTheCoarsePhase)
                        {[](QuickRig& r) { r.refuse(kCoarse, "TTAB"); }, "Communication problem"},
                        {[](QuickRig& r) { r.refuse(kCoarse, "NLIM 0"); }, "Communication problem"},
                        {[](QuickRig& r) { r.refuse(kCoarse, "CORR:STATE OFF"); }, "Communication problem"},
+                       {[](QuickRig& r) { r.refuse(kCoarse, "SYNT:FREQ"); }, "Communication problem"},
+                       {[](QuickRig& r) { r.refuse(kCoarse, "FRAC:FREQ"); }, "Communication problem"},
+                       {[](QuickRig& r) { r.refuse(kCoarse, "GAIN RATIO"); }, "Communication problem"},
                        {[](QuickRig& r) { r.refuse(kCoarse, "? MIN"); }, "gave no number"},
                        {[](QuickRig& r) { r.railIntegrator(kCoarse); }, "The ALC Adjustment failed"},
                        {[](QuickRig& r) { r.disturb(kCoarse, 4, -0.02); }, "unrepeatable at 25.000000 MHz"},
