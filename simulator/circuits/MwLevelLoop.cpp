@@ -112,7 +112,8 @@ double MwLevelLoop::balanceVolts() const
     const double inputMilliwatts = totalMilliwatts(m_input.output());
     const double reference = referenceDbm();
     double volts = 0.0;
-    for (double step = 8.0; step > 1e-7; step /= 2.0) {
+    for (int halvings = 0; halvings < 27; ++halvings) {
+        const double step = std::ldexp(8.0, -halvings);
         const double level = limited(inputMilliwatts * m_modulators.gain(demandDbm(volts)));
         volts += m_detectors.loggedDbm(level) < reference ? step : -step;
     }

@@ -1,15 +1,11 @@
 #include "selftest/microwave/level/MwLevelSteps.h"
 
 #include "framework/measure/Abus_Meas.h"
-#include "framework/utils/CalTestUtils.h"
 #include "selftest/microwave/MwPoints.h"
 
-double readModulator(FirmwareInterface& fi, const char* point, const char* unit)
+double readModulator(FirmwareInterface& fi, const char* point)
 {
-    Abus_Meas meas{&fi, point, 0.0, 10, Averages{200}, PeriodUsec{100}};
-    const double reading = meas.makeMeas();
-    logText(MEDIUM, "Measured %s is %f %s.\n", point, reading, unit);
-    return reading;
+    return Abus_Meas{&fi, point, 0.0, 10, Averages{200}, PeriodUsec{100}}.makeMeas();
 }
 
 void openLowBandLoop(FirmwareInterface& fi, int levelDac, int biasDac, int offsetDac)

@@ -4,8 +4,8 @@
 
 // What several tests of the microwave level board have in common.
 
-/// A quick reading of a modulator's current or drive voltage. `unit` is for the log.
-double readModulator(FirmwareInterface& fi, const char* point, const char* unit);
+/// A quick reading of a modulator's current or drive voltage.
+double readModulator(FirmwareInterface& fi, const char* point);
 
 // One code of the offset DAC is too coarse for a logger voltage, so the level DAC takes over for the last 10 mV.
 

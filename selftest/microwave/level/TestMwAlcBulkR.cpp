@@ -40,7 +40,7 @@ int TestMwAlcBulkR::run()
 double TestMwAlcBulkR::bulkRTest()
 {
     openLowBandLoop(*m_fi, 20000, 2048, 1300);
-    if (!searchDac(*m_fi, kSearch, "\nMoving ALC_MOD_OFFSET_DAC such that LOBx10 is at %f V.", kSearch.target)) {
+    if (!searchDac(*m_fi, kSearch, "\nMoving RF: ALC_MOD_OFFSET_DAC such that LOBx10 is at %f V.", kSearch.target)) {
         return kFailedSearch;
     }
     return loggerSwing(*m_fi, kBulkResistance);

@@ -40,16 +40,16 @@ constexpr DacSearch kCurrentSearch{
 
 struct GainStep {
     int index;
-    const char* name;
     int gain;
+    const char* name;
     double coefficient;
 };
 
 constexpr GainStep kGainSteps[] = {
-    {10, "ALC Mod Gain =1 Delta I", 1, -0.0022},  {11, "ALC Mod Gain =2 Delta I", 2, -0.005},
-    {12, "ALC Mod Gain =4 Delta I", 4, -0.009},   {13, "ALC Mod Gain =8 Delta I", 8, -0.018},
-    {14, "ALC Mod Gain =16 Delta I", 16, -0.032}, {15, "ALC Mod Gain =32 Delta I", 32, -0.052},
-    {16, "ALC Mod Gain =64 Delta I", 64, -0.069}, {17, "ALC Mod Gain =128 Delta I", 128, -0.06},
+    {10, 1, "ALC Mod Gain =1 Delta I", -0.0022},  {11, 2, "ALC Mod Gain =2 Delta I", -0.005},
+    {12, 4, "ALC Mod Gain =4 Delta I", -0.009},   {13, 8, "ALC Mod Gain =8 Delta I", -0.018},
+    {14, 16, "ALC Mod Gain =16 Delta I", -0.032}, {15, 32, "ALC Mod Gain =32 Delta I", -0.052},
+    {16, 64, "ALC Mod Gain =64 Delta I", -0.069}, {17, 128, "ALC Mod Gain =128 Delta I", -0.06},
 };
 
 } // namespace
@@ -181,7 +181,9 @@ void TestMwAlcModulationHb::setModLatches(int levelDac, int modGain, int64_t off
 
 double TestMwAlcModulationHb::readModCurrent()
 {
-    return readModulator(*m_fi, mw_point::MOD_CURRENT, "mA");
+    const double current = readModulator(*m_fi, mw_point::MOD_CURRENT);
+    logText(MEDIUM, "Measured MW: MOD_CURRENT is %f mA.\n", current);
+    return current;
 }
 
 double TestMwAlcModulationHb::settledModCurrent()

@@ -108,10 +108,14 @@ double TestMwAlcModulationLb::settledModCurrent(int levelDac, int64_t biasDac, i
 
 double TestMwAlcModulationLb::readModCurrent()
 {
-    return readModulator(*m_fi, kModulatorCurrent, "mA");
+    const double current = readModulator(*m_fi, kModulatorCurrent);
+    logText(MEDIUM, "Measured RF: ALC_MOD_I is %f mA.\n", current);
+    return current;
 }
 
 double TestMwAlcModulationLb::readModVoltage()
 {
-    return readModulator(*m_fi, "MW: LBMOD_LVL", "V");
+    const double volts = readModulator(*m_fi, "MW: LBMOD_LVL");
+    logText(MEDIUM, "Measured MW: LBMOD_LVL is %f V.\n", volts);
+    return volts;
 }
