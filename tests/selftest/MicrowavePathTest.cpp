@@ -1,3 +1,4 @@
+#include "tests/support/MicrowaveLatches.h"
 #include "tests/support/SelfTestChecks.h"
 
 #include <gmock/gmock.h>
@@ -62,17 +63,8 @@ Fault forcedAt(double hz, const std::string& point, double volts)
             }};
 }
 
-const std::vector<std::string> kPathLatches{
-    "RF: ALC_MOD_BIAS_DAC", "RF: ALC_MOD_OFFSET_DAC", "RF: ALC_AM_ENABLE",   "RF: ALC_AM_INPUT_DAC",
-    "RF: RF_PULSE_MOD_MUX", "RF: MOD_PATH",           "MW: ALC_AM_ENABLE_L", "MW: ALC_BLANK_L",
-    "MW: LOG_BREAKPT_DAC",  "MW: ALC_MOD_OFFSET_DAC", "MW: ALC_MODGAIN",     "MW: ALC_MOD_LIN_DAC",
-    "MW: ALC_BULK_R_DAC",   "MW: ALC_HOLD_L",         "MW: ALC_HOLD_MUX",    "MW: ALC_LVL_DAC",
-    "MW: DET_OFFSET_DAC",   "MW: LB_DET_BW_SEL",      "MW: ALC_OPEN_LOOP_H", "MW: ALC_RF_OFF_L",
-    "MW: ALC_SPEEDUP_L",    "MW: BURST_PULSE_MUX",    "MW: DETLVL_X11_L",    "MW: POWER_LIMIT_DAC",
-    "MW: POWER_LIMIT_SEL",  "MW: ALT_POWER_MUX",      "MW: MOD_OUT_OFF_L",   "MW: MOD_OUT_OPEN_H",
-    "MW: MOD_FILTER",       "MW: MULT20_ATTEN1",      "MW: MULT20_ATTEN2",   "MW: MULT20_GAIN_DAC",
-    "MW: MULT20_SW",
-};
+const std::vector<std::string> kPathLatches = microwaveLatches(
+    {"MW: MOD_FILTER", "MW: MULT20_ATTEN1", "MW: MULT20_ATTEN2", "MW: MULT20_GAIN_DAC", "MW: MULT20_SW"});
 
 } // namespace
 

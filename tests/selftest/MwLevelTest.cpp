@@ -1,3 +1,4 @@
+#include "tests/support/MicrowaveLatches.h"
 #include "tests/support/SelfTestChecks.h"
 
 #include <gmock/gmock.h>
@@ -18,17 +19,6 @@ sim::Profile withoutDoubler()
     sim::Profile instrument = profile("microwave");
     instrument.options = {"K1C"};
     return instrument;
-}
-
-/// The values that were written to a latch, the one that put it back included.
-std::vector<int64_t> writesTo(const CallLog& calls, const std::string& latch)
-{
-    const std::string beginning = "setLatch(\"" + latch + "\", ";
-    std::vector<int64_t> values;
-    for (const std::string& call : calls.only({beginning})) {
-        values.push_back(std::stoll(call.substr(beginning.size())));
-    }
-    return values;
 }
 
 /// The terms are those of the first board; names and indices are the same on later ones.
@@ -186,20 +176,10 @@ TEST(MwLevel, ReportsProgressAlsoForTheRecordsThatAnAbortSkips)
 
 TEST(MwLevel, PutsItsLatchesBackButLeavesTheAttenuatorIn)
 {
-    std::vector<std::string> latches{
-        "RF: ALC_MOD_BIAS_DAC", "RF: ALC_MOD_OFFSET_DAC", "RF: ALC_AM_ENABLE",   "RF: ALC_AM_INPUT_DAC",
-        "RF: RF_PULSE_MOD_MUX", "RF: MOD_PATH",           "MW: ALC_AM_ENABLE_L", "MW: ALC_BLANK_L",
-        "MW: LOG_BREAKPT_DAC",  "MW: ALC_MOD_OFFSET_DAC", "MW: ALC_MODGAIN",     "MW: ALC_MOD_LIN_DAC",
-        "MW: ALC_BULK_R_DAC",   "MW: ALC_HOLD_L",         "MW: ALC_HOLD_MUX",    "MW: ALC_LVL_DAC",
-        "MW: DET_OFFSET_DAC",   "MW: LB_DET_BW_SEL",      "MW: ALC_OPEN_LOOP_H", "MW: ALC_RF_OFF_L",
-        "MW: ALC_SPEEDUP_L",    "MW: BURST_PULSE_MUX",    "MW: DETLVL_X11_L",    "MW: POWER_LIMIT_DAC",
-        "MW: POWER_LIMIT_SEL",  "MW: ALT_POWER_MUX",      "MW: MOD_OUT_OFF_L",   "MW: MOD_OUT_OPEN_H",
-    };
     for (const int number : {405, 1103, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113}) {
-        expectLatchesRestored(profile("microwave"), number, latches);
+        expectLatchesRestored(profile("microwave"), number, microwaveLatches());
     }
-    latches.insert(latches.end(), {"MW: MULT20_ATTEN1", "MW: MULT20_ATTEN2"});
-    expectLatchesRestored(profile("microwave"), 1104, latches);
+    expectLatchesRestored(profile("microwave"), 1104, microwaveLatches({"MW: MULT20_ATTEN1", "MW: MULT20_ATTEN2"}));
     expectLatchesRestored(profile("microwave"), 1102, {"MW: TEST_REGISTER"});
 
     Rig rig{"microwave"};
@@ -292,7 +272,7 @@ TEST(MwLevel, AFailedSearchIsLoggedAndParksItsDac)
         const CallLog& calls = rig.trace();
         EXPECT_TRUE(failed(rig.selftest(row.number)));
         EXPECT_THAT(rig.host.log, HasSubstr(row.line));
-        EXPECT_EQ(writesTo(calls, row.latch).rbegin()[1], row.parkCode);
+        EXPECT_EQ(calls.writesTo(row.latch).rbegin()[1], row.parkCode);
     }
 }
 
@@ -353,13 +333,13 @@ TEST(MwLevel, ScalesByThePtatVoltages)
 
     // 9.5 V / 9.4177 V of 1000 and of 300, each without its fraction.
     rig.selftest(405);
-    EXPECT_THAT(writesTo(calls, "RF: ALC_MOD_BIAS_DAC"),
+    EXPECT_THAT(calls.writesTo("RF: ALC_MOD_BIAS_DAC"),
                 ElementsAre(2048, 0, 4095, 2048, 0, 4095, 1008, 1008 + 302, 1008, 1008, 2048));
 
     // 9.5 V / 9.6 V of 1300 and of 600.
     calls.clear();
     rig.selftest(1104);
-    EXPECT_THAT(writesTo(calls, "MW: ALC_MOD_LIN_DAC"),
+    EXPECT_THAT(calls.writesTo("MW: ALC_MOD_LIN_DAC"),
                 ElementsAre(2048, 0, 4095, 1800, 1286, 1286, 1286 + 593, 1286, 1300, 2048));
 
     rig.backplane.forcePoint("MW: -9VPTAT", -7.6);
@@ -384,7 +364,7 @@ TEST(MwLevel, SetsThePowerLimitOnlyWithinTheDacsUsefulRange)
         std::vector<int64_t> expected{4095, 4095};
         expected.insert(expected.end(), codes.begin(), codes.end());
         expected.insert(expected.end(), {10, 15, 4095, 10, 4095});
-        EXPECT_EQ(writesTo(calls, "MW: POWER_LIMIT_DAC"), expected) << rail;
+        EXPECT_EQ(calls.writesTo("MW: POWER_LIMIT_DAC"), expected) << rail;
     }
 }
 
@@ -397,7 +377,7 @@ TEST(MwLevel, KeepsItsStepsWithinTheOffsetDacs)
         rig.backplane.forcePoint("MW: MOD_CURRENT", 0.6);
         const CallLog& calls = rig.trace();
         rig.selftest(number);
-        return writesTo(calls, latch);
+        return calls.writesTo(latch);
     };
     const std::string lowBand = "RF: ALC_MOD_OFFSET_DAC";
     const auto inARow = [](std::vector<int64_t> part) {

@@ -17,3 +17,13 @@ std::vector<std::string> CallLog::only(std::initializer_list<std::string_view> b
     }
     return found;
 }
+
+std::vector<int64_t> CallLog::writesTo(const std::string& latch) const
+{
+    const std::string beginning = "setLatch(\"" + latch + "\", ";
+    std::vector<int64_t> values;
+    for (const std::string& call : only({beginning})) {
+        values.push_back(std::stoll(call.substr(beginning.size())));
+    }
+    return values;
+}

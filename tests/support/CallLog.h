@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ public:
     /// The calls that start with one of the given texts, in order: only({"setLatch", "delayMsec"}).
     std::vector<std::string> only(std::initializer_list<std::string_view> beginnings) const;
     int count(std::string_view beginning) const { return static_cast<int>(only({beginning}).size()); }
+
+    /// The values that were written to a latch, in order.
+    std::vector<int64_t> writesTo(const std::string& latch) const;
 
 private:
     std::vector<std::string> m_calls;
