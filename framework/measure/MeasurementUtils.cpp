@@ -37,11 +37,6 @@ private:
     std::vector<double> m_ys;
 };
 
-bool loggingIsOn()
-{
-    return CalTestUtils::getFlagEnum(flag::LogfileEnable) != OFF;
-}
-
 void refuse(const char* where, const char* reason)
 {
     if (loggingIsOn()) {

@@ -21,7 +21,7 @@ BenchReply receive(double timeoutSeconds, bool asked)
 
 void logWhenEnabled(const char* where, const char* message)
 {
-    if (CalTestUtils::getFlagEnum(flag::LogfileEnable) != OFF) {
+    if (loggingIsOn()) {
         logError(where, "\n%s\n", message);
     }
 }

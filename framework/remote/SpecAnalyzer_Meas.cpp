@@ -114,7 +114,7 @@ bool SpecAnalyzer_Meas::identify(const char* identity)
     constexpr std::size_t kNumberLength = 6;
     const char* word = fromThirdWord(identity);
     auto number = Text<kNumberLength + 1>::copyOf(m_modelType == MODEL_QSA && *word != '\0' ? word : model->number);
-    number.cutTo(std::strcspn(number.c_str(), " "));
+    number.cutTo(std::strcspn(number.c_str(), " \r\n"));
     logText(LOW, "%-20s%s\n\n", "Analyzer Model: ", number.c_str());
     return true;
 }

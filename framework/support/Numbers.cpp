@@ -1,8 +1,7 @@
 #include "framework/support/Numbers.h"
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

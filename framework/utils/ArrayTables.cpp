@@ -7,11 +7,6 @@ namespace {
 using Line = Text<300>;
 using Columns = std::initializer_list<CalTestUtils::Column>;
 
-bool loggingIsOn()
-{
-    return CalTestUtils::getFlagEnum(flag::LogfileEnable) != OFF;
-}
-
 /// A line holds 100 bytes for up to three columns, 200 for up to five, else 300.
 void writeLine(DataStorageType destination, std::size_t columns, Line line)
 {

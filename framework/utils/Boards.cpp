@@ -1,4 +1,5 @@
 #include "framework/support/Latches.h"
+#include "framework/utils/BoardId.h"
 #include "framework/utils/CalTestUtils.h"
 #include "framework/utils/FirmwareRevision.h"
 
@@ -8,18 +9,6 @@ bool latchExists(const char* name)
 {
     const bool hasPowerLimit = CalTestUtils::getHwId("RF") > 4;
     return hasPowerLimit || std::strcmp(name, rf::POWER_LIMIT_DAC) != 0;
-}
-
-struct BoardId {
-    int revision;
-    int hardwareId;
-};
-
-BoardId readBoardId(FirmwareInterface& fi, const char* board)
-{
-    std::array<HostText<32>, 5> fields;
-    fi.getBoardId(board, fields[0].data(), fields[1].data(), fields[2].data(), fields[3].data(), fields[4].data());
-    return {leadingInteger(fields[3].c_str()).value_or(0), leadingInteger(fields[4].c_str()).value_or(0)};
 }
 
 /// The codes run from the highest level down to level 1; 0 when none is installed.
@@ -74,12 +63,12 @@ bool CalTestUtils::testOxbMemory(uint32_t address, int length, int width, bool f
 
 int CalTestUtils::getHwId(const char* board)
 {
-    return readBoardId(*m_fi, board).hardwareId;
+    return leadingInteger(BoardId::read(*m_fi, board).hardwareId.c_str()).value_or(0);
 }
 
 int CalTestUtils::getOfRev(const char* board)
 {
-    return readBoardId(*m_fi, board).revision;
+    return leadingInteger(BoardId::read(*m_fi, board).revision.c_str()).value_or(0);
 }
 
 bool CalTestUtils::isDigital()

@@ -424,6 +424,9 @@ private:
     static ConnectionState m_connect;
 };
 
+/// Whether "LogfileEnable" is anything but OFF. Asks the host every time.
+bool loggingIsOn();
+
 /// CalTestUtils::writeLogfileText with a format.
 [[gnu::format(printf, 2, 3)]] void logText(DiagnosticFlagsEnum level, const char* format, ...);
 

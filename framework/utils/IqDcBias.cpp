@@ -1,5 +1,6 @@
 #include "framework/support/Hardware.h"
 #include "framework/support/Latches.h"
+#include "framework/utils/BoardId.h"
 #include "framework/utils/CalTestUtils.h"
 
 namespace {
@@ -13,9 +14,7 @@ constexpr double kStartScalingPercent = 70.0;
 /// Only the baseband board with hardware id 1 needs its routing changed.
 void routeEarlyBoard(FirmwareInterface& fi, uint32_t routing)
 {
-    std::array<HostText<32>, 5> fields;
-    fi.getBoardId("BB", fields[0].data(), fields[1].data(), fields[2].data(), fields[3].data(), fields[4].data());
-    if (fields[4] == "1") {
+    if (BoardId::read(fi, "BB").hardwareId == "1") {
         fi.setLatch(bb::ARB_ROUTING_CNTL, routing);
     }
 }

@@ -82,7 +82,7 @@ bool isLogLevel(DiagnosticFlagsEnum value)
 
 bool CalTestUtils::writeLogfileHeader(const CalTestParameters& params)
 {
-    if (getFlagEnum(flag::LogfileEnable) == OFF) {
+    if (!loggingIsOn()) {
         return false;
     }
     m_logfileName = Text<40>{"Log%s%04d.txt", getModuleName(), params.getNumber()};
@@ -119,7 +119,7 @@ int CalTestUtils::writeLogfileText(DiagnosticFlagsEnum level, const char* text)
 
 bool CalTestUtils::writeLogfileFooter(const CalTestParameters& params, bool passed)
 {
-    if (getFlagEnum(flag::LogfileEnable) == OFF) {
+    if (!loggingIsOn()) {
         return false;
     }
     const int now = m_fi->getMsecClock();
@@ -162,6 +162,11 @@ int CalTestUtils::setTimingMarkerMsec()
 int CalTestUtils::getTimingMarkerMsec()
 {
     return m_timingMarkerMsec;
+}
+
+bool loggingIsOn()
+{
+    return CalTestUtils::getFlagEnum(flag::LogfileEnable) != OFF;
 }
 
 void logText(DiagnosticFlagsEnum level, const char* format, ...)

@@ -46,7 +46,7 @@ bool CalTestUtils::writeRemotePowerMeter(const char* command, double timeoutSeco
     constexpr const char* kWhere = "CalTestUtils::writeRemotePowerMeter";
     setTimeout(*m_fi, REMOTE_POWER_METER, timeoutSeconds);
     const bool sent = m_fi->writeRemote(REMOTE_POWER_METER, command, -1);
-    if (!sent && getFlagEnum(flag::LogfileEnable) != OFF) {
+    if (!sent && loggingIsOn()) {
         logError(kWhere, "Communication problem writing to Power Meter: %s", command);
         abortWithErrorCode(kWhere, "");
     }
@@ -57,7 +57,7 @@ int CalTestUtils::readRemotePowerMeter(char* reply, int size, double timeoutSeco
 {
     setTimeout(*m_fi, REMOTE_POWER_METER, timeoutSeconds);
     const int count = m_fi->readRemote(REMOTE_POWER_METER, reply, size);
-    if (count <= 0 && getFlagEnum(flag::LogfileEnable) != OFF) {
+    if (count <= 0 && loggingIsOn()) {
         abortWithErrorCode("CalTestUtils::readRemotePowerMeter", "Communication problem reading from Power Meter. ");
     }
     return count;

@@ -1,9 +1,8 @@
 #include "simulator/firmware/CommandParser.h"
 
-#include <climits>
-
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -131,7 +131,9 @@ TEST(Progress, DropsTheFractionAndStopsAtItsCeiling)
     for (int step = 0; step < 3; ++step) {
         EXPECT_FALSE(CalTestUtils::incPercentComplete());
     }
+    EXPECT_EQ(CalTestUtils::getPercentComplete(), 50.0);
     CalTestUtils::selfTestBegin(kRoutine);
+    EXPECT_EQ(CalTestUtils::getPercentCompleteMax(), 100.0);
     CalTestUtils::incPercentComplete();
     CalTestUtils::incPercentComplete(250.0);
     EXPECT_THAT(host.calls.only({"setProgress"}), ElementsAre("setProgress(20)", "setProgress(41)", "setProgress(50)",

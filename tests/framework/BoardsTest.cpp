@@ -25,6 +25,13 @@ TEST(Latches, GoBackInReverseWithoutTheOneThatEarlyBoardsLack)
                                            "setLatch(\"RF: A\", 1)"));
 }
 
+TEST(Latches, ALatchTestLogsBothWords)
+{
+    ScriptedHost host;
+    EXPECT_TRUE(CalTestUtils::testLatch("RF: TEST_LATCH", 18));
+    EXPECT_EQ(host.log, "Wrote 0X00000012 to RF: TEST_LATCH --- Readback 0X00000012\n");
+}
+
 TEST(Boards, AMemoryTestThatGaveNoCountIsOneFailure)
 {
     const struct {
@@ -184,4 +191,19 @@ TEST(Sections, ATemperatureVoltageBeyondTheBusIsWorkedOut)
     EXPECT_EQ(CalTestUtils::getN9vPtat(), -9.89);
     host.points["MW: -9VPTAT"] = [] { return -9.95; };
     EXPECT_NEAR(CalTestUtils::getN9vPtat(), -9.2838, 1e-9);
+}
+
+TEST(Sections, TheReferenceDividerIsSetAmidItsLatchesAndReadBack)
+{
+    ScriptedHost host;
+    CalTestUtils::initReference();
+    EXPECT_THAT(host.calls.all(),
+                ElementsAre(R"(setLatch("RF: ATTEN", 1))", R"(setLatch("RF: REF_DIVIDER", 3))",
+                            R"(setLatch("RF: REF_CTL", 1))", HasSubstr(":DIAG:REF:NF 40"),
+                            R"(setLatch("RF: REF_PLL_GAIN_BW", 155))", R"(setLatch("RF: REF_INT_REF_OSC_TUNE_DAC", 8192))",
+                            R"(setLatch("RF: REF_DOVREL_00", 1800))"));
+
+    host.source.replies[":DIAG:REF:NF?"] = {"+4.025E+01\n", "none\n"};
+    EXPECT_EQ(CalTestUtils::getRefNf(), 40.25);
+    EXPECT_EQ(CalTestUtils::getRefNf(), std::nullopt);
 }

@@ -124,6 +124,23 @@ TEST(IqDelta, DelayReachesTheInnerMeasurementButAveragingDoesNot)
     EXPECT_EQ(host.log, "");
 }
 
+TEST(IqDelta, FollowsAChangeOfItsLimitsAndItsScale)
+{
+    ScriptedHost host;
+    host.points["DET"] = [] { return 2.0; };
+    Abus_Meas detector{host.fi(), "DET", 0.0, 5, Averages{8}, PeriodUsec{20}};
+    IqDelta_Meas delta{host.fi(), "delta", &detector, I_OFFSET_DELTA, 0.0, 0.0, 0.0, 1.0};
+    EXPECT_EQ(delta.getMeasDelayMsec(), 5);
+    delta.setScaleFactor(0.5);
+    for (const auto& [lowest, highest, violated] : {std::tuple{2, 2, false}, {3, 9, true}, {0, 1, true}}) {
+        delta.setMeasMinLimit(lowest);
+        delta.setMeasMaxLimit(highest);
+        delta.makeMeas();
+        EXPECT_EQ(!std::exchange(host.log, {}).empty(), violated) << lowest;
+    }
+    EXPECT_EQ(host.latches["BB: ARB_I_DATA"], 11585U); // point 7: 32767 x 0.5 / sqrt 2
+}
+
 TEST(IqDcBias, SetUpAndCleanUpFollowTheFittedHardware)
 {
     const std::string biasOn = "DIAG:POW:ALC:SEARCH:BIAS ON";

@@ -66,6 +66,9 @@ TEST(Iteration, CopyOfASearchKeepsItsGoalAndStartsAfresh)
     Setting setting{host.fi(), "setting", 0, 0, 100, 1};
     Meas meas{host.fi(), "meas", 0.0, 0, 1};
     const auto copyAfterFailure = [&](auto& original) {
+        original.setIterationName("renamed");
+        original.setTolerance(0.5);
+        original.setMaxNumIterations(9);
         original.setSetting(42);
         original.setNumIterations(35);
         original.setErrorFlag(2);
@@ -74,15 +77,44 @@ TEST(Iteration, CopyOfASearchKeepsItsGoalAndStartsAfresh)
         EXPECT_EQ(std::tuple(original.getNumIterations(), original.getErrorFlag()), std::tuple(35, 2));
         EXPECT_EQ(std::tuple(copy.getSetting(), copy.getTolerance(), copy.getMaxNumIterations()),
                   std::tuple(42, 0.5, 9));
+        EXPECT_STREQ(copy.getIterationName(), "renamed");
         return copy;
     };
 
     MinimizeOffset_Iteration offset(host.fi(), "offset", &setting, &meas,
-                                    {.desiredMeas = 3, .tolerance = 0.5, .slope = -7, .maxIterations = 9});
+                                    {.desiredMeas = 3, .slope = -7});
     const auto offsetCopy = copyAfterFailure(offset);
     EXPECT_EQ(std::tuple(offsetCopy.getDesiredMeas(), offsetCopy.getSlope()), std::tuple(3, -7));
 
     FindMinMax_Iteration peak(host.fi(), "peak", &setting, &meas,
-                              {.tolerance = 0.5, .findMaximum = true, .maxIterations = 9});
+                              {});
+    peak.setFindMaximum(true);
     EXPECT_TRUE(copyAfterFailure(peak).getFindMaximum());
+}
+
+TEST(Iteration, ForwardsToItsSettingAndItsMeasurement)
+{
+    ScriptedHost host;
+    host.points["POINT"] = [] { return 1.5; };
+    Dac_Setting dac{host.fi(), "old", 0, 0, 10, 1};
+    Abus_Meas meas{host.fi(), "old", 0.0, 5, Averages{8}, PeriodUsec{20}};
+    FindMinMax_Iteration iteration{host.fi(), "old", &dac, &meas, {}};
+    dac.setSettingName("DAC");
+    meas.setMeasName("POINT");
+    meas.setMeasPeriodUsec(64);
+    iteration.setSettingLowerLimit(20);
+    iteration.setSettingUpperLimit(40);
+    iteration.setSettingResolution(4);
+
+    for (const double value : {0, 29, 99}) {
+        iteration.applySetting(value);
+    }
+    EXPECT_EQ(iteration.makeMeas(), 1.5);
+    EXPECT_THAT(host.calls.all(), ElementsAre(R"(setLatch("DAC", 20))", R"(setLatch("DAC", 28))", R"(setLatch("DAC", 40))",
+                                              "delayMsec(5)", R"(readAbusPoint("POINT", 8, 64))"));
+    host.latches["DAC"] = 33;
+    EXPECT_EQ(iteration.readSetting(), 32);
+    EXPECT_STREQ(iteration.getSettingName(), "DAC");
+    EXPECT_STREQ(iteration.getMeasName(), "POINT");
+    EXPECT_EQ(std::tuple(iteration.getMeasDelayMsec(), iteration.getMeasNumAverages()), std::tuple(5, 8));
 }

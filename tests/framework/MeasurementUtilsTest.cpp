@@ -66,6 +66,15 @@ TEST_F(Sweeps, SkipFrequenciesAndStillPairEachWithItsOwnReading)
     EXPECT_THAT(host.log, testing::EndsWith("Element   1;    +4.000000e+09 ; -12.5000\n"));
 }
 
+TEST_F(Sweeps, SetTheAttenuatorAfterTheLevelWhenAskedTo)
+{
+    Values measured(1);
+    Sweep::measureAbusAtFrequencies(fi, -2.5, "F", Values{1e9}, measured, "V", abus, true, 30, false);
+    EXPECT_THAT(host.calls.only({"set"}), ElementsAre(testing::StartsWith("setOutputFrequency"), "setRfOutput(1)",
+                                                      "setOutputPower(-2.5)", R"(setLatch("RF: ATTEN", 57))"));
+    EXPECT_EQ(host.log, "\nPower = -2.50000 dBm + 30 dB Attenuation\n");
+}
+
 TEST_F(Sweeps, LogThePowerErrorOverFrequency)
 {
     Values measured(2);

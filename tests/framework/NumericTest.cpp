@@ -98,7 +98,7 @@ TEST(Numeric, ATableHoldsItsEndsAndALineExtrapolatesWithAWarning)
     EXPECT_THAT(host.log, HasSubstr("Returning this value: 30.000000"));
 }
 
-TEST(Numeric, DecibelsBitsAndSubstrings)
+TEST(Numeric, DecibelsBitsListsAndSubstrings)
 {
     EXPECT_DOUBLE_EQ(Utils::dbToLinear(20, true), 100);
     EXPECT_DOUBLE_EQ(Utils::dbToLinear(20, false), 10);
@@ -110,6 +110,10 @@ TEST(Numeric, DecibelsBitsAndSubstrings)
     EXPECT_EQ(Utils::setBit(5, 1, true), 7);
     EXPECT_EQ(Utils::setBit(5, 2, false), 1);
     EXPECT_FALSE(Utils::isEven(-3));
+
+    EXPECT_TRUE(Utils::intArrayCmp(std::array{1, 2}, std::array{1, 2}));
+    EXPECT_FALSE(Utils::intArrayCmp(std::array{1, 2}, std::array{1, 3}));
+    EXPECT_TRUE(Utils::intArrayCmp({}, {}));
 
     char out[8];
     Utils::grabSubstring("ABCDEF", 2, 40, out);

@@ -63,6 +63,8 @@ TEST_F(PowerMeter, ReportsWhatItCouldNotSet)
     meter.setReadingsPerSecond(RPS_200);
     sent.clear();
     EXPECT_FALSE(meter.setNumberOfAverages(AVERAGES_16));
+    EXPECT_FALSE(meter.setTriggerMode(TriggerMode{4}));
+    EXPECT_FALSE(meter.setJseriesSensorRange(JseriesSensorRange{3}));
     EXPECT_THAT(sent, IsEmpty());
     EXPECT_THAT(host.log, HasSubstr("Averaging may not be set when speed is 200 readings per second."));
 
@@ -184,4 +186,36 @@ TEST_F(PowerMeter, TellsTheSensorFamiliesApart)
     EXPECT_FALSE(meter.JseriesSensorType());
     EXPECT_TRUE(meter.WseriesSensorType());
     EXPECT_FALSE(meter.WseriesSensorType());
+}
+
+TEST_F(PowerMeter, GivesEachTransferItsOwnTimeOut)
+{
+    reads({"-3"});
+    meter.setTimeoutSeconds(7.0);
+    meter.makeMeas(1e9);
+    EXPECT_THAT(std::exchange(host.meter.transfers, {}),
+                ElementsAre("5000 ms: SENSE2:FREQ 1000000000.000000Hz", "7000 ms: INIT2", "7000 ms: FETC2?",
+                            "7000 ms: read 100", "7000 ms: SENSE2:POW:AC:RANG?", "7000 ms: read 100", "7000 ms: INIT2",
+                            "7000 ms: FETC2?", "7000 ms: read 100"));
+
+    meter.setChannel(CHANNEL_A);
+    meter.calMeter();
+    meter.zeroMeter();
+    host.meter.replies["SERV:SENS1:TYPE?"] = {"J100\n"};
+    meter.JseriesSensorType();
+    EXPECT_THAT(host.meter.transfers,
+                ElementsAre("7000 ms: *CLS", "7000 ms: CAL1:AUTO ONCE", "7000 ms: *OPC?", "30000 ms: read 100",
+                            "10000 ms: *CLS", "10000 ms: CAL1:ZERO:AUTO ONCE", "10000 ms: *OPC?", "30000 ms: read 100",
+                            "2000 ms: SERV:SENS1:TYPE?", "2000 ms: read 100"));
+}
+
+TEST_F(PowerMeter, ACopySettlesWithTheToleranceAndDelaysThatWereSet)
+{
+    meter.setSettlingTolerance(0.5);
+    meter.setSettlingDelay(20.9);
+    meter.setMeasDelayMsec(3);
+    reads({"1.0", "2.0", "2.5", "9"});
+    EXPECT_EQ(PowerMeter_Meas{meter}.makeMeas(), 2.5);
+    EXPECT_THAT(host.calls.only({"delayMsec"}),
+                ElementsAre("delayMsec(3)", "delayMsec(20)", "delayMsec(3)", "delayMsec(20)", "delayMsec(3)"));
 }

@@ -63,5 +63,6 @@ TEST(Registry, WhatIsNotSetHasItsDefault)
     EXPECT_EQ(routine.getCalTestNumber(), 7);
     EXPECT_EQ(routine.getCalTestParameters().getName(), std::string(39, 'x'));
     EXPECT_TRUE(routine.getCalTestParameters().getQuick());
+    EXPECT_EQ(routine.getCalTestParameters().getRecover(), RECOVER_NONE);
     EXPECT_EQ(routine.run(), 0);
 }

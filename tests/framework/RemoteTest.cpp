@@ -63,8 +63,9 @@ TEST(Remote, AFailureIsExplainedAndAbortsExceptTheMetersWithLoggingOff)
 TEST(Remote, NamesErrorCodes)
 {
     ScriptedHost host;
-    for (const int code : {0, 17, 23, 5, -1}) {
+    for (const int code : {0, 4, 8, 11, 17, 23, 5, -1}) {
         Utils::printError(code);
     }
-    EXPECT_EQ(host.log, "  No Error\n  I/O Error\nI/O Aborted\n  Unknown Error\n  Unknown Error\n");
+    EXPECT_EQ(host.log, "  No Error\n  Invalid Link\n  Operation Not Supported\n  Device Locked\n"
+"  I/O Error\nI/O Aborted\n  Unknown Error\n  Unknown Error\n");
 }

@@ -70,7 +70,8 @@ TEST(Setting, IqOffsetIsMagnitudeThenPolarity)
 TEST(Setting, IqGainAndSignalCodes)
 {
     ScriptedHost host;
-    IqGain_Dac_Setting gain{host.fi(), "gain", 0, -2, 2, 0.001, 512};
+    IqGain_Dac_Setting gain{host.fi(), "gain", 0, -2, 2, 0.001, 0};
+    gain.setIqGainDacMaxRange(512);
     gain.applySetting(0.1);
     gain.applySetting(-1.5);
     IqSignal_Dac_Setting signal{host.fi(), "DATA", 0, 0, 65535, 1};

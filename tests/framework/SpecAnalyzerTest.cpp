@@ -41,6 +41,7 @@ TEST_F(SpecAnalyzer, IdentifiesAndPresetsASupportedModel)
         {"Bench Works, QSA105B, 17, 1.0\n", MODEL_QSA, "QSA105\n"},
         {"Bench,QSA103,17\n", MODEL_QSA, "QSA103\n"},
         {"Bench, QSA108 \n", MODEL_QSA, "QSA108\n"},
+        {"QSA101 Bench 17\n", MODEL_QSA, "17\n"},
         {"A B C QSB201\n", MODEL_QSB201, "QSB201\n"},
         {"QSB201 QSB301\n", MODEL_QSB301, "QSB301\n"},
     };
@@ -49,12 +50,14 @@ TEST_F(SpecAnalyzer, IdentifiesAndPresetsASupportedModel)
         replies["*IDN?"] = {identity};
         EXPECT_TRUE(analyzer.makeConnect());
         EXPECT_EQ(analyzer.getModelType(), type);
-        EXPECT_THAT(host.log, HasSubstr(std::string{"Analyzer Model:     "} + logged));
+        EXPECT_THAT(host.log, testing::EndsWith(std::string{"Analyzer Model:     "} + logged + "\n"));
         EXPECT_THAT(sent,
                     ElementsAre("*IDN?", "SYST:PRES:TYPE FACTORY", "INST:SEL SA", "SYST:PRES", "*CLS", "FREQ:STOP?"));
     }
     EXPECT_EQ(analyzer.getMaxFrequency(), 26.5e9);
     EXPECT_EQ(SpecAnalyzer_Meas{analyzer}.getMaxFrequency(), 0.0);
+    analyzer.setMaxFrequency(3e9);
+    EXPECT_EQ(analyzer.getMaxFrequency(), 3e9);
     EXPECT_TRUE(analyzer.breakConnect());
     EXPECT_EQ(sent.back(), "*RST");
 }
@@ -70,6 +73,8 @@ TEST_F(SpecAnalyzer, RefusesAnotherModelAndReportsAMissingOne)
     host.source.replies[":DIAGnostic:OPS:COMM:ERRor?"] = {"+4\n"};
     EXPECT_FALSE(analyzer.makeConnect());
     EXPECT_THAT(host.log, HasSubstr("SA Error Code:      +4\n"));
+    EXPECT_FALSE(analyzer.breakConnect());
+    EXPECT_THAT(host.log, HasSubstr("Connection to Spectrum Analyzer could not be broken."));
 }
 
 TEST_F(SpecAnalyzer, SendsEverySettingEvenAfterOneHasFailed)
@@ -187,9 +192,12 @@ TEST_F(SpecAnalyzer, SweepsAndReadsTheMarker)
     EXPECT_EQ(host.clockMsec, 100);
     EXPECT_TRUE(analyzer.getSaCommunication());
 
-    SpecAnalyzer_Meas invalid{host.fi(), "analyzer", 0.0, {.markerType = SpecAnalyzerMarkerType{7}}};
-    EXPECT_EQ(invalid.makeMeas(), 9e99);
-    EXPECT_EQ(invalid.makeCheckedMeas(), std::nullopt);
+    for (const SpecAnalyzerSettings settings : {SpecAnalyzerSettings{.markerType = SpecAnalyzerMarkerType{7}},
+                                                SpecAnalyzerSettings{.markerFunc = SpecAnalyzerMarkerFunc{7}}}) {
+        SpecAnalyzer_Meas invalid{host.fi(), "analyzer", 0.0, settings};
+        EXPECT_EQ(invalid.makeMeas(), 9e99);
+        EXPECT_EQ(invalid.makeCheckedMeas(), std::nullopt);
+    }
 }
 
 TEST_F(SpecAnalyzer, AFailedReadingClearsTheCommunicationFlagForGood)
@@ -223,14 +231,7 @@ TEST_F(SpecAnalyzer, ReadsUntilTwoReadingsAgreeButNotForEver)
 
 TEST_F(SpecAnalyzer, RunsItsOwnProcedures)
 {
-    replies["CAL:ALL?"] = replies["CAL:FLAT:IF?"] = {"0\n"};
     replies["*OPT?"] = {"\"P01,T02\"\n"};
-    analyzer.setModelType(MODEL_QSB301);
-    EXPECT_TRUE(analyzer.align(ALIGN_ALL));
-    EXPECT_TRUE(analyzer.align(ALIGN_IF_FLATNESS));
-    EXPECT_EQ(host.clockMsec, 90000);
-    EXPECT_EQ(host.calls.count("setRemoteTimeout(1, 120000)"), 2);
-
     EXPECT_TRUE(analyzer.preselCenter());
     EXPECT_TRUE(analyzer.OptionPresent("T02"));
     EXPECT_FALSE(analyzer.OptionPresent("T03"));
@@ -238,7 +239,50 @@ TEST_F(SpecAnalyzer, RunsItsOwnProcedures)
     EXPECT_TRUE(analyzer.setMarkerFreq(2, 5.0));
     EXPECT_TRUE(analyzer.setMarkerX(6.0));
     EXPECT_TRUE(analyzer.setVerticalScale(SCALE_LOG));
-    EXPECT_THAT(sent, ElementsAreArray({"CAL:ALL?", "CAL:FLAT:IF?", ":POW:RF:PCEN", "*OPC?", "*OPT?", "*OPT?",
+    EXPECT_THAT(sent, ElementsAreArray({":POW:RF:PCEN", "*OPC?", "*OPT?", "*OPT?",
                                         "CALC:MARK2:RLEV", "CALC:MARK2:X 5.000000", "CALC:MARK:X 6.000000",
                                         "DISP:WIND:TRAC:Y:SPAC LOG"}));
+}
+
+TEST_F(SpecAnalyzer, WaitsForEachKindOfAlignment)
+{
+    const struct {
+        AlignType type;
+        std::string query;
+        int waitMsec;
+    } cases[] = {{ALIGN_ALL, "CAL:ALL?", 60000},        {ALIGN_RF, "CAL:RF?", 30000},
+                 {ALIGN_IF, "CAL:IF?", 30000},          {ALIGN_ADC, "CAL:ADC?", 30000},
+                 {ALIGN_IF_FLATNESS, "CAL:FLAT:IF?", 30000}, {ALIGN_GAIN, "CAL:GAIN:CSYS?", 30000},
+                 {AlignType{6}, "CAL:ALL?", 30000}};
+    for (const auto& [type, query, waitMsec] : cases) {
+        replies[query] = {"0\n"};
+        EXPECT_TRUE(analyzer.align(type)) << query;
+        EXPECT_EQ(std::exchange(host.clockMsec, 0), waitMsec) << query;
+        EXPECT_THAT(std::exchange(host.analyzer.transfers, {}), ElementsAre("60000 ms: " + query, "30000 ms: read 100"));
+    }
+
+    analyzer.setModelType(MODEL_QSB301);
+    host.analyzer.refused = {"CAL"};
+    EXPECT_FALSE(analyzer.align(ALIGN_RF));
+    EXPECT_EQ(host.analyzer.transfers.back(), "120000 ms: read 100");
+    EXPECT_THAT(host.log, HasSubstr("Spectrum Analyzer alignment could not be completed."));
+}
+
+TEST_F(SpecAnalyzer, GivesEachTransferItsOwnTimeOut)
+{
+    replies["*OPC?"] = {"1\n", "0\n", "1\n"};
+    replies["CALC:MARK3:Y?"] = {"-40\n"};
+    analyzer.setTimeoutSeconds(7.0);
+    EXPECT_EQ(analyzer.makeMeas(3, true), -40.0);
+    EXPECT_THAT(std::exchange(host.analyzer.transfers, {}),
+                ElementsAre("10000 ms: INIT", "7000 ms: *OPC?", "30000 ms: read 100", "7000 ms: *OPC?",
+                            "30000 ms: read 100", "7000 ms: CALC:MARK3:Y?", "30000 ms: read 100"));
+    EXPECT_EQ(host.log, "\nSA OPC returned: 0\n");
+
+    analyzer.setInternalPreamp(true);
+    analyzer.preselCenter();
+    EXPECT_THAT(host.analyzer.transfers,
+                ElementsAre("10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE OFF", "10000 ms: SYST:ERR?", "7000 ms: read 800",
+                            "10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE ON", "10000 ms: :POW:RF:PCEN",
+                            "5000 ms: *OPC?", "30000 ms: read 100"));
 }

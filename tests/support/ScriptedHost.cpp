@@ -24,6 +24,7 @@ bool ScriptedHost::Channel::send(const char* text, int length)
 {
     const std::string command = length < 0 ? text : std::string(text, length);
     sent.push_back(command);
+    transfers.push_back(std::to_string(timeoutMsec) + " ms: " + command);
     const auto begins = [&](const std::string& start) { return command.starts_with(start); };
     if (!reachable || std::any_of(refused.begin(), refused.end(), begins)) {
         return false;
@@ -39,6 +40,7 @@ bool ScriptedHost::Channel::send(const char* text, int length)
 
 int ScriptedHost::Channel::read(char* buffer, int size)
 {
+    transfers.push_back(std::to_string(timeoutMsec) + " ms: read " + std::to_string(size));
     return pending.empty() ? countWithoutReply : fill(buffer, size, std::exchange(pending, {}));
 }
 

@@ -27,6 +27,9 @@ public:
 
         std::vector<std::string> sent;
         std::string pending;
+        /// Each line sent, or "read SIZE", after the time-out that the host had been given for it: "5000 ms: INIT1".
+        std::vector<std::string> transfers;
+        int timeoutMsec = 0;
 
         bool send(const char* text, int length);
         int read(char* buffer, int size);
@@ -132,8 +135,8 @@ private:
     {
         return channel(from).read(buffer, size);
     }
-    void setRemoteTimeout(RemoteInstrumentEnum, int) override {}
-    bool disconnectRemote(RemoteInstrumentEnum) override { return true; }
+    void setRemoteTimeout(RemoteInstrumentEnum device, int msec) override { channel(device).timeoutMsec = msec; }
+    bool disconnectRemote(RemoteInstrumentEnum device) override { return channel(device).reachable; }
     bool openLogfile(const char*, LogfileOpenModeEnum) override { return logOpens; }
     int writeLogfile(const char* text) override;
     bool closeLogfile() override { return true; }
