@@ -197,11 +197,11 @@ TEST(Sections, TheReferenceDividerIsSetAmidItsLatchesAndReadBack)
 {
     ScriptedHost host;
     CalTestUtils::initReference();
-    EXPECT_THAT(host.calls.all(),
-                ElementsAre(R"(setLatch("RF: ATTEN", 1))", R"(setLatch("RF: REF_DIVIDER", 3))",
-                            R"(setLatch("RF: REF_CTL", 1))", HasSubstr(":DIAG:REF:NF 40"),
-                            R"(setLatch("RF: REF_PLL_GAIN_BW", 155))", R"(setLatch("RF: REF_INT_REF_OSC_TUNE_DAC", 8192))",
-                            R"(setLatch("RF: REF_DOVREL_00", 1800))"));
+    EXPECT_THAT(host.calls.all(), ElementsAre(R"(setLatch("RF: ATTEN", 1))", R"(setLatch("RF: REF_DIVIDER", 3))",
+                                              R"(setLatch("RF: REF_CTL", 1))", HasSubstr(":DIAG:REF:NF 40"),
+                                              R"(setLatch("RF: REF_PLL_GAIN_BW", 155))",
+                                              R"(setLatch("RF: REF_INT_REF_OSC_TUNE_DAC", 8192))",
+                                              R"(setLatch("RF: REF_DOVREL_00", 1800))"));
 
     host.source.replies[":DIAG:REF:NF?"] = {"+4.025E+01\n", "none\n"};
     EXPECT_EQ(CalTestUtils::getRefNf(), 40.25);

@@ -35,7 +35,16 @@ TEST(HostContract, TheServiceObjectKeepsItsSlots)
 {
     using F = FirmwareInterface;
     static_assert(sizeof(F) == sizeof(void*) && !std::has_virtual_destructor_v<F>);
-    expectSlotsInOrder(&F::registerModule, &F::registerOperation, &F::operationStarted, &F::operationFinished, &F::getFlag, &F::reserved1, &F::setFlag, &F::reserved2, &F::setLatch, &F::readLatch, &F::readAbusPoint, &F::setOutputFrequency, &F::setOutputPower, &F::getOutputFrequency, &F::getOutputPower, &F::setRfOutput, &F::getRfOutput, &F::presetInstrument, &F::sendScpi, &F::readScpi, &F::isBoardPresent, &F::getBoardId, &F::isOptionInstalled, &F::getMainFwRevision, &F::getInstrumentModel, &F::openCalArray, &F::readCalArrayValue, &F::writeCalArrayValue, &F::resizeCalArray, &F::getCalArrayLength, &F::closeCalArray, &F::storeCalArrays, &F::getTestLimits, &F::connectRemote, &F::writeRemote, &F::readRemote, &F::setRemoteTimeout, &F::disconnectRemote, &F::openLogfile, &F::writeLogfile, &F::closeLogfile, &F::writeResultText, &F::recordTestResult, &F::promptOperator, &F::setProgress, &F::delayMsec, &F::getMsecClock);
+    expectSlotsInOrder(&F::registerModule, &F::registerOperation, &F::operationStarted, &F::operationFinished,
+                       &F::getFlag, &F::reserved1, &F::setFlag, &F::reserved2, &F::setLatch, &F::readLatch,
+                       &F::readAbusPoint, &F::setOutputFrequency, &F::setOutputPower, &F::getOutputFrequency,
+                       &F::getOutputPower, &F::setRfOutput, &F::getRfOutput, &F::presetInstrument, &F::sendScpi,
+                       &F::readScpi, &F::isBoardPresent, &F::getBoardId, &F::isOptionInstalled, &F::getMainFwRevision,
+                       &F::getInstrumentModel, &F::openCalArray, &F::readCalArrayValue, &F::writeCalArrayValue,
+                       &F::resizeCalArray, &F::getCalArrayLength, &F::closeCalArray, &F::storeCalArrays,
+                       &F::getTestLimits, &F::connectRemote, &F::writeRemote, &F::readRemote, &F::setRemoteTimeout,
+                       &F::disconnectRemote, &F::openLogfile, &F::writeLogfile, &F::closeLogfile, &F::writeResultText,
+                       &F::recordTestResult, &F::promptOperator, &F::setProgress, &F::delayMsec, &F::getMsecClock);
 }
 
 TEST(HostContract, TheModuleObjectKeepsItsSlots)

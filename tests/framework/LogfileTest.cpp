@@ -1,8 +1,9 @@
 #include "framework/utils/CalTestUtils.h"
 #include "tests/support/ScriptedHost.h"
 
-#include <climits>
 #include <gmock/gmock.h>
+
+#include <climits>
 
 using testing::ElementsAre;
 using testing::HasSubstr;

@@ -81,13 +81,11 @@ TEST(Iteration, CopyOfASearchKeepsItsGoalAndStartsAfresh)
         return copy;
     };
 
-    MinimizeOffset_Iteration offset(host.fi(), "offset", &setting, &meas,
-                                    {.desiredMeas = 3, .slope = -7});
+    MinimizeOffset_Iteration offset(host.fi(), "offset", &setting, &meas, {.desiredMeas = 3, .slope = -7});
     const auto offsetCopy = copyAfterFailure(offset);
     EXPECT_EQ(std::tuple(offsetCopy.getDesiredMeas(), offsetCopy.getSlope()), std::tuple(3, -7));
 
-    FindMinMax_Iteration peak(host.fi(), "peak", &setting, &meas,
-                              {});
+    FindMinMax_Iteration peak(host.fi(), "peak", &setting, &meas, {});
     peak.setFindMaximum(true);
     EXPECT_TRUE(copyAfterFailure(peak).getFindMaximum());
 }
@@ -110,8 +108,9 @@ TEST(Iteration, ForwardsToItsSettingAndItsMeasurement)
         iteration.applySetting(value);
     }
     EXPECT_EQ(iteration.makeMeas(), 1.5);
-    EXPECT_THAT(host.calls.all(), ElementsAre(R"(setLatch("DAC", 20))", R"(setLatch("DAC", 28))", R"(setLatch("DAC", 40))",
-                                              "delayMsec(5)", R"(readAbusPoint("POINT", 8, 64))"));
+    EXPECT_THAT(host.calls.all(),
+                ElementsAre(R"(setLatch("DAC", 20))", R"(setLatch("DAC", 28))", R"(setLatch("DAC", 40))",
+                            "delayMsec(5)", R"(readAbusPoint("POINT", 8, 64))"));
     host.latches["DAC"] = 33;
     EXPECT_EQ(iteration.readSetting(), 32);
     EXPECT_STREQ(iteration.getSettingName(), "DAC");

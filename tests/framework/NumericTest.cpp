@@ -1,9 +1,9 @@
 #include "framework/utils/CalTestUtils.h"
 #include "tests/support/ScriptedHost.h"
 
-#include <climits>
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cmath>
 
 using testing::HasSubstr;

@@ -67,5 +67,5 @@ TEST(Remote, NamesErrorCodes)
         Utils::printError(code);
     }
     EXPECT_EQ(host.log, "  No Error\n  Invalid Link\n  Operation Not Supported\n  Device Locked\n"
-"  I/O Error\nI/O Aborted\n  Unknown Error\n  Unknown Error\n");
+                        "  I/O Error\nI/O Aborted\n  Unknown Error\n  Unknown Error\n");
 }

@@ -192,8 +192,8 @@ TEST_F(SpecAnalyzer, SweepsAndReadsTheMarker)
     EXPECT_EQ(host.clockMsec, 100);
     EXPECT_TRUE(analyzer.getSaCommunication());
 
-    for (const SpecAnalyzerSettings settings : {SpecAnalyzerSettings{.markerType = SpecAnalyzerMarkerType{7}},
-                                                SpecAnalyzerSettings{.markerFunc = SpecAnalyzerMarkerFunc{7}}}) {
+    for (const auto& settings : {SpecAnalyzerSettings{.markerType = SpecAnalyzerMarkerType{7}},
+                                 SpecAnalyzerSettings{.markerFunc = SpecAnalyzerMarkerFunc{7}}}) {
         SpecAnalyzer_Meas invalid{host.fi(), "analyzer", 0.0, settings};
         EXPECT_EQ(invalid.makeMeas(), 9e99);
         EXPECT_EQ(invalid.makeCheckedMeas(), std::nullopt);
@@ -239,9 +239,8 @@ TEST_F(SpecAnalyzer, RunsItsOwnProcedures)
     EXPECT_TRUE(analyzer.setMarkerFreq(2, 5.0));
     EXPECT_TRUE(analyzer.setMarkerX(6.0));
     EXPECT_TRUE(analyzer.setVerticalScale(SCALE_LOG));
-    EXPECT_THAT(sent, ElementsAreArray({":POW:RF:PCEN", "*OPC?", "*OPT?", "*OPT?",
-                                        "CALC:MARK2:RLEV", "CALC:MARK2:X 5.000000", "CALC:MARK:X 6.000000",
-                                        "DISP:WIND:TRAC:Y:SPAC LOG"}));
+    EXPECT_THAT(sent, ElementsAreArray({":POW:RF:PCEN", "*OPC?", "*OPT?", "*OPT?", "CALC:MARK2:RLEV",
+                                        "CALC:MARK2:X 5.000000", "CALC:MARK:X 6.000000", "DISP:WIND:TRAC:Y:SPAC LOG"}));
 }
 
 TEST_F(SpecAnalyzer, WaitsForEachKindOfAlignment)
@@ -250,15 +249,19 @@ TEST_F(SpecAnalyzer, WaitsForEachKindOfAlignment)
         AlignType type;
         std::string query;
         int waitMsec;
-    } cases[] = {{ALIGN_ALL, "CAL:ALL?", 60000},        {ALIGN_RF, "CAL:RF?", 30000},
-                 {ALIGN_IF, "CAL:IF?", 30000},          {ALIGN_ADC, "CAL:ADC?", 30000},
-                 {ALIGN_IF_FLATNESS, "CAL:FLAT:IF?", 30000}, {ALIGN_GAIN, "CAL:GAIN:CSYS?", 30000},
+    } cases[] = {{ALIGN_ALL, "CAL:ALL?", 60000},
+                 {ALIGN_RF, "CAL:RF?", 30000},
+                 {ALIGN_IF, "CAL:IF?", 30000},
+                 {ALIGN_ADC, "CAL:ADC?", 30000},
+                 {ALIGN_IF_FLATNESS, "CAL:FLAT:IF?", 30000},
+                 {ALIGN_GAIN, "CAL:GAIN:CSYS?", 30000},
                  {AlignType{6}, "CAL:ALL?", 30000}};
     for (const auto& [type, query, waitMsec] : cases) {
         replies[query] = {"0\n"};
         EXPECT_TRUE(analyzer.align(type)) << query;
         EXPECT_EQ(std::exchange(host.clockMsec, 0), waitMsec) << query;
-        EXPECT_THAT(std::exchange(host.analyzer.transfers, {}), ElementsAre("60000 ms: " + query, "30000 ms: read 100"));
+        EXPECT_THAT(std::exchange(host.analyzer.transfers, {}),
+                    ElementsAre("60000 ms: " + query, "30000 ms: read 100"));
     }
 
     analyzer.setModelType(MODEL_QSB301);
@@ -282,7 +285,7 @@ TEST_F(SpecAnalyzer, GivesEachTransferItsOwnTimeOut)
     analyzer.setInternalPreamp(true);
     analyzer.preselCenter();
     EXPECT_THAT(host.analyzer.transfers,
-                ElementsAre("10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE OFF", "10000 ms: SYST:ERR?", "7000 ms: read 800",
-                            "10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE ON", "10000 ms: :POW:RF:PCEN",
-                            "5000 ms: *OPC?", "30000 ms: read 100"));
+                ElementsAre("10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE OFF", "10000 ms: SYST:ERR?",
+                            "7000 ms: read 800", "10000 ms: *CLS", "7000 ms: POWER:GAIN:STATE ON",
+                            "10000 ms: :POW:RF:PCEN", "5000 ms: *OPC?", "30000 ms: read 100"));
 }
