@@ -32,9 +32,8 @@ public:
     virtual bool calIqRfOutput(CalIqTypeEnum type, double startHz, double stopHz, double scale);
 
     /// Repeats the four searches, which disturb one another, until all four errors are small at once.
-    /// `run` says which of them the first round includes.
     virtual bool calIqRfOutputSingleFreq(MinimizeOffset_Iteration& alc, IqSearches& searches, IqFailureCounts& failures,
-                                         bool forceAlc, PerCorrection<bool> run, double scale);
+                                         bool forceAlc, IqFirstRound firstRound, double scale);
 
     /// Brings the ALC integrator into its working range. `force` centres it even when it is there already.
     virtual bool calIqAlcSetup(MinimizeOffset_Iteration& alc, int& failures, bool force);

@@ -19,7 +19,7 @@ constexpr CircleSearch::Plan kQLevel{.name = "MinimizeOffset Iteration - BB: KES
                                      .type = Q_OFFSET_SUM};
 
 /// The quadrature error arises in the modulator, whatever drives it.
-constexpr PerCorrection<bool> kAllButQuad{false, true, true, true};
+constexpr IqFirstRound kAllButQuad{.runQuad = false};
 
 /// False after an abort.
 bool beginPhase(const char* title)
@@ -54,7 +54,7 @@ public:
     bool nullGenerator()
     {
         matchGainDacs(m_fi);
-        const bool ok = null(kAllCorrections);
+        const bool ok = null(IqFirstRound{});
         m_iLevel.search.setDesiredMeas(m_iLevel.search.makeMeas());
         m_qLevel.search.setDesiredMeas(m_qLevel.search.makeMeas());
         m_generator = m_searches.settings();
@@ -107,9 +107,9 @@ private:
         return {&m_fi, plan, *nulling.getSettingObj(), nulling.getTolerance(), m_alc.firstVolts, m_scale};
     }
 
-    bool null(PerCorrection<bool> run)
+    bool null(IqFirstRound firstRound)
     {
-        return m_routine.calIqRfOutputSingleFreq(m_alc.search, m_searches, m_failures, true, run, m_scale);
+        return m_routine.calIqRfOutputSingleFreq(m_alc.search, m_searches, m_failures, true, firstRound, m_scale);
     }
 
     double change(IqCorrection correction) const { return m_searches.settings()[correction] - m_generator[correction]; }

@@ -124,7 +124,7 @@ public:
         constexpr PerCorrection<const char*> kIterations{
             "quadNumIterations: ", "gainNumIterations: ", "iOffNumIterations: ", "qOffNumIterations: "};
         for (const IqCorrection each : kIqCorrections) {
-            logText(LOW, "%-20s%12d\n", kFailures[each], m_failures.corrections[each]);
+            logText(LOW, "%-20s%12d\n", kFailures[each], m_failures[each]);
         }
         for (const IqCorrection each : kIqCorrections) {
             logText(LOW, "%-20s%12d\n", kIterations[each], m_searches[each].getNumIterations());
@@ -206,7 +206,7 @@ private:
 
     void null()
     {
-        m_ok &= m_routine.calIqRfOutputSingleFreq(m_alc.search, m_searches, m_failures, true, kAllCorrections, m_scale);
+        m_ok &= m_routine.calIqRfOutputSingleFreq(m_alc.search, m_searches, m_failures, true, IqFirstRound{}, m_scale);
     }
 
     CalIq& m_routine;

@@ -25,12 +25,12 @@ const char* verdict(bool passed)
 /// demand. The averaging counts go back at the end.
 class Rounds : ScopeGuard {
 public:
-    Rounds(FirmwareInterface& fi, IqSearches& searches, const IqRevision& revision, PerCorrection<bool> run)
+    Rounds(FirmwareInterface& fi, IqSearches& searches, const IqRevision& revision, IqFirstRound firstRound)
         : m_fi{fi},
           m_searches{searches},
           m_revision{revision},
           m_verbose{CalTestUtils::getFlagEnum(flag::LogfileEnable) == HIGH},
-          m_active{run}
+          m_active{firstRound.each()}
     {
         for (const IqCorrection each : kIqCorrections) {
             m_entryAverages[each] = searches[each].getMeasNumAverages();
@@ -61,7 +61,7 @@ public:
     }
 
     /// Measures all four errors again; true when all are small enough.
-    bool verify(PerCorrection<int>& failures)
+    bool verify(IqFailureCounts& failures)
     {
         for (const IqCorrection each : kIqCorrections) {
             const bool within = std::abs(m_searches[each].makeMeas()) < m_searches[each].getTolerance() * m_multiplier;
@@ -143,21 +143,21 @@ void logCircle(MinimizeOffset_Iteration& alc, double scale)
 } // namespace
 
 bool CalIq::calIqRfOutputSingleFreq(MinimizeOffset_Iteration& alc, IqSearches& searches, IqFailureCounts& failures,
-                                    bool forceAlc, PerCorrection<bool> run, double scale)
+                                    bool forceAlc, IqFirstRound firstRound, double scale)
 {
-    Rounds rounds{*m_fi, searches, m_revision, run};
+    Rounds rounds{*m_fi, searches, m_revision, firstRound};
     m_fi->setLatch(rf::ALC_SPEEDUP, 0);
     CalTestUtils::iqCirclePoint(CIRCLE_DIAGONAL, alc.getMeasDelayMsec(), scale);
 
-    bool ok = calIqAlcSetup(alc, failures.alc, forceAlc);
+    bool ok = calIqAlcSetup(alc, failures.alcFailures, forceAlc);
     bool allDone = false;
     while (ok && !allDone && !rounds.exhausted()) {
         ok = rounds.search();
-        allDone = rounds.verify(failures.corrections);
+        allDone = rounds.verify(failures);
         if (!CalTestUtils::checkLimits(alc.makeMeas(), -kLinearRangeVolts, kLinearRangeVolts)) {
             // The round proves nothing, whether its searches failed or not.
             allDone = false;
-            ok = calIqAlcSetup(alc, failures.alc, false);
+            ok = calIqAlcSetup(alc, failures.alcFailures, false);
         }
     }
 

@@ -59,10 +59,10 @@ IqSearches::IqSearches(FirmwareInterface* fi, const IqTolerances& tolerances, do
                   kGainResolution, TERM_NONE),
       m_iOffsetDac{centredDac(fi, bb::KEST_I_OFFSET_DAC)},
       m_qOffsetDac{centredDac(fi, bb::KEST_Q_OFFSET_DAC)},
-      m_searches{{{fi, kQuad, m_quadDac, tolerances.quad, firstVolts, scale},
-                  {fi, kGain, m_gainRatio, tolerances.gain, firstVolts, scale},
-                  {fi, kIOffset, m_iOffsetDac, tolerances.offset, firstVolts, scale},
-                  {fi, kQOffset, m_qOffsetDac, tolerances.offset, firstVolts, scale}}}
+      m_quad{fi, kQuad, m_quadDac, tolerances.quad, firstVolts, scale},
+      m_gain{fi, kGain, m_gainRatio, tolerances.gain, firstVolts, scale},
+      m_iOff{fi, kIOffset, m_iOffsetDac, tolerances.offset, firstVolts, scale},
+      m_qOff{fi, kQOffset, m_qOffsetDac, tolerances.offset, firstVolts, scale}
 {}
 
 PerCorrection<double> IqSearches::settings() const
@@ -72,7 +72,7 @@ PerCorrection<double> IqSearches::settings() const
 
 void IqSearches::readSettings()
 {
-    for (CircleSearch& each : m_searches) {
-        each.search.readSetting();
+    for (const IqCorrection each : kIqCorrections) {
+        (*this)[each].readSetting();
     }
 }

@@ -15,7 +15,15 @@ inline constexpr std::array kIqCorrections{IQ_QUAD, IQ_GAIN, IQ_I_OFFSET, IQ_Q_O
 template <class Value>
 using PerCorrection = std::array<Value, kIqCorrections.size()>;
 
-inline constexpr PerCorrection<bool> kAllCorrections{true, true, true, true};
+/// The searches that the first round of a nulling includes.
+struct IqFirstRound {
+    bool runQuad = true;
+    bool runGain = true;
+    bool runIOff = true;
+    bool runQOff = true;
+
+    PerCorrection<bool> each() const { return {runQuad, runGain, runIOff, runQOff}; }
+};
 
 /// In volts at the test point.
 struct IqTolerances {
@@ -26,9 +34,18 @@ struct IqTolerances {
     PerCorrection<double> each() const { return {quad, gain, offset, offset}; }
 };
 
+/// The ALC set-ups that failed, and for each error the rounds that ended with it out of tolerance.
 struct IqFailureCounts {
-    int alc = 0;
-    PerCorrection<int> corrections{}; ///< the rounds that ended with this error out of tolerance
+    int alcFailures = 0;
+    int quadFailures = 0;
+    int gainFailures = 0;
+    int iOffFailures = 0;
+    int qOffFailures = 0;
+
+    int& operator[](IqCorrection correction)
+    {
+        return *std::array{&quadFailures, &gainFailures, &iOffFailures, &qOffFailures}[correction];
+    }
 };
 
 // How the nulling reads a test point.
@@ -72,7 +89,10 @@ class IqSearches {
 public:
     IqSearches(FirmwareInterface* fi, const IqTolerances& tolerances, double firstVolts, double scale);
 
-    MinimizeOffset_Iteration& operator[](IqCorrection correction) { return m_searches[correction].search; }
+    MinimizeOffset_Iteration& operator[](IqCorrection correction)
+    {
+        return std::array{&m_quad, &m_gain, &m_iOff, &m_qOff}[correction]->search;
+    }
 
     PerCorrection<double> settings() const;
     /// Takes over the corrections that the hardware has now.
@@ -83,5 +103,8 @@ private:
     Scpi_Setting m_gainRatio;
     Dac_Setting m_iOffsetDac;
     Dac_Setting m_qOffsetDac;
-    PerCorrection<CircleSearch> m_searches;
+    CircleSearch m_quad;
+    CircleSearch m_gain;
+    CircleSearch m_iOff;
+    CircleSearch m_qOff;
 };

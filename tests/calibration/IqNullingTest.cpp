@@ -72,7 +72,12 @@ protected:
         Dac_Setting dac{host.fi(), rf::ALC_MOD_OFFSET_DAC, 2048, 0, 4095, 1};
         AlcOffsetSearch alc{host.fi(), dac};
         CalIq routine{host.fi()};
-        return routine.calIqRfOutputSingleFreq(alc.search, searches, failures, false, kAllCorrections, 1.0);
+        return routine.calIqRfOutputSingleFreq(alc.search, searches, failures, false, firstRound, 1.0);
+    }
+
+    std::vector<int> failedRounds() const
+    {
+        return {failures.quadFailures, failures.gainFailures, failures.iOffFailures, failures.qOffFailures};
     }
 
     double integratorVolts()
@@ -84,6 +89,7 @@ protected:
     ScriptedHost host;
     IqSearches searches{host.fi(), {.quad = 0.01, .gain = 0.01, .offset = 0.01}, 0.0, 1.0};
     IqFailureCounts failures;
+    IqFirstRound firstRound;
     double quadratureVolts = 0.0;
     int quadratureWalks = 0;
 };
@@ -96,7 +102,7 @@ TEST_F(IqRounds, TheToleranceWidensEveryTenRounds)
         quadratureWalks = 0;
         failures = {};
         EXPECT_TRUE(null());
-        EXPECT_THAT(failures.corrections, ElementsAre(failed, 0, 0, 0));
+        EXPECT_THAT(failedRounds(), ElementsAre(failed, 0, 0, 0));
     }
 }
 
@@ -104,11 +110,19 @@ TEST_F(IqRounds, EndAfterTwentyFiveAndPutTheAveragingBack)
 {
     quadratureVolts = 0.061;
     EXPECT_FALSE(null());
-    EXPECT_THAT(failures.corrections, ElementsAre(25, 0, 0, 0));
+    EXPECT_THAT(failedRounds(), ElementsAre(25, 0, 0, 0));
     EXPECT_THAT(host.report, HasSubstr("tolerance criterion was not satisfied."));
     EXPECT_THAT(host.log, HasSubstr("Num QOff Avgs:      512\n"));
     EXPECT_EQ(searches[IQ_Q_OFFSET].getMeasNumAverages(), 16);
     EXPECT_EQ(host.latches[rf::ALC_SPEEDUP], 1U);
+}
+
+TEST_F(IqRounds, ASearchLeftOutOfTheFirstRoundDoesNotMoveItsDac)
+{
+    firstRound = {.runQuad = false};
+    EXPECT_TRUE(null());
+    EXPECT_EQ(host.calls.count("setLatch(\"BB: QUAD_DAC"), 0);
+    EXPECT_EQ(host.calls.count("setLatch(\"BB: KEST_I_OFFSET_DAC"), 1);
 }
 
 TEST_F(IqRounds, ARoundThatEndsNearTheRailIsRepeatedAfterRecentring)
@@ -126,7 +140,7 @@ TEST_F(IqRounds, ARailedIntegratorShowsNoErrorsButIsNoPass)
 {
     host.points["RF: ALC_LOOP_INT"] = [] { return 12.0; };
     EXPECT_FALSE(null());
-    EXPECT_EQ(failures.alc, 1);
+    EXPECT_EQ(failures.alcFailures, 1);
     EXPECT_EQ(host.calls.count("setLatch(\"BB: QUAD_DAC"), 0);
 }
 
