@@ -11,7 +11,7 @@ enum CalIqTypeEnum : int { IQ_CAL_DC, IQ_CAL_USER, IQ_CAL_FULL };
 /// 301: calibrates the IQ modulator and the baseband paths round it, with the instrument's own test points alone.
 /// The instrument says which kind to run. This class suits RF boards up to hardware id 4.
 ///
-/// No operation counts an abort as a failure: it skips what remains, writes nothing and leaves the verdict to run().
+/// No step counts an abort as a failure: it skips what remains, writes nothing and leaves the verdict to run().
 class CalIq : public Routine {
 public:
     explicit CalIq(FirmwareInterface* fi);

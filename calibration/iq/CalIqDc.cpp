@@ -32,19 +32,19 @@ void send(FirmwareInterface& fi, const char* command, const char* argument = "")
 /// Sets the user's modulation, IQ source, level and loop aside for a nulling, and gives them back.
 class UserSetUp : ScopeGuard {
 public:
-    UserSetUp(FirmwareInterface& fi, const char* where) : m_fi{fi}
+    UserSetUp(FirmwareInterface& fi, const Text<60>& where) : m_fi{fi}, m_where{where}
     {
         switchModulationsOff();
         const bool arbActive = query<20>(fi, ":RAD:CURR:TYPE?") != "*NONE*\n";
         m_source = query<5>(fi, ":DM:SOURCE?");
-        routeCircleToModulator(arbActive, where);
+        routeCircleToModulator(arbActive);
         openLevelLoop();
         if (arbActive) {
             biasArb();
         }
         m_searchReference = query<10>(fi, "POW:ALC:SEAR:REF?");
-        send(fi, ":DIAG:POW:ALC:SEAR:REF FIXED");
-        send(fi, "DIAG:POW:ALC:SEARCH:BIAS ON");
+        sendForBias(":DIAG:POW:ALC:SEAR:REF FIXED");
+        sendForBias("DIAG:POW:ALC:SEARCH:BIAS ON");
     }
 
     ~UserSetUp()
@@ -68,12 +68,23 @@ public:
         m_fi.setRfOutput(m_rfOutput);
     }
 
+    /// Without the bias the circle does not reach the modulator, and every error would measure 0.
+    bool biased() const { return m_biased; }
+
 private:
     struct ArbSettings {
         Reply<5> attenuationAuto;
         Reply<25> attenuation;
         Reply<30> frequencyOffset;
     };
+
+    void sendForBias(const char* command)
+    {
+        if (!m_fi.sendScpi(command, -1)) {
+            logError(m_where.c_str(), "The instrument refused: %s", command);
+            m_biased = false;
+        }
+    }
 
     void switchModulationsOff()
     {
@@ -94,7 +105,7 @@ private:
     }
 
     /// The circle comes from the generator. The external path stays in use, for its offsets, but without its signal.
-    void routeCircleToModulator(bool arbActive, const char* where)
+    void routeCircleToModulator(bool arbActive)
     {
         const bool sum = *m_source == "SUM\n";
         if (*m_source == "EXT\n") {
@@ -107,9 +118,9 @@ private:
         } else if (sum && arbActive) {
             m_fi.setLatch(bb::IQ_EXT_IN_ENABLE, 0);
         } else if (sum) {
-            logError(where, "ARB System not active with Sum Modulation Source.");
+            logError(m_where.c_str(), "ARB System not active with Sum Modulation Source.");
         } else if (*m_source == "INT\n" && !arbActive) {
-            logError(where, "ARB System not active with Internal Modulation Source.");
+            logError(m_where.c_str(), "ARB System not active with Internal Modulation Source.");
         }
     }
 
@@ -131,11 +142,11 @@ private:
         const auto attenuationAuto = query<5>(m_fi, ":RADIO:CURR:IQ:MOD:ATTEN:AUTO?");
         const auto attenuation = query<25>(m_fi, ":RADIO:CURR:IQ:MOD:ATTEN?");
         send(m_fi, ":RADIO:CURR:IQ:MOD:ATTEN:AUTO ON");
-        send(m_fi, ":DIAG:BBG:BIQ ON");
+        sendForBias(":DIAG:BBG:BIQ ON");
         m_arb = {attenuationAuto, attenuation, query<30>(m_fi, ":RADIO:CURR:BAS:FREQ:OFFS?")};
         send(m_fi, ":RADIO:CURR:BAS:FREQ:OFFS 0");
         send(m_fi, ":RADIO:CURR:BAS:FREQ:OFFS:PHASE:RES");
-        send(m_fi, ":DIAG:BBG:BIQ ON");
+        sendForBias(":DIAG:BBG:BIQ ON");
     }
 
     void restoreArb(const ArbSettings& arb)
@@ -148,6 +159,8 @@ private:
     }
 
     FirmwareInterface& m_fi;
+    Text<60> m_where;
+    bool m_biased = true;
     std::array<bool, kModulations.size()> m_wasOn{};
     std::optional<Reply<5>> m_source;
     std::optional<Reply<10>> m_searchReference;
@@ -188,12 +201,12 @@ bool CalIq::calIqDc()
     bool ok = false;
     Corrections found;
     {
-        const UserSetUp userSetUp{*m_fi, qualified("calIqDc").c_str()};
+        const UserSetUp userSetUp{*m_fi, qualified("calIqDc")};
         const auto hz = askDirectly(*m_fi, ":FREQ?");
         Utils::setPercentComplete(20.0);
         Utils::setPercentCompleteMax(99.0);
         Utils::setPercentCompleteInc(20.0);
-        if (hz && !Utils::getAbortStatus()) {
+        if (userSetUp.biased() && hz && !Utils::getAbortStatus()) {
             ok = calIqRfOutput(IQ_CAL_DC, *hz, *hz, 1.0);
         }
         Utils::setPercentComplete(Utils::getPercentCompleteMax());

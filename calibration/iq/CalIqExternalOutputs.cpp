@@ -46,8 +46,9 @@ public:
     {
         bool ok = centre();
         settleAtCirclePoint(CIRCLE_DIAGONAL);
-        ok &= balance();
-        ok &= measureRange();
+        const double iVolts = m_iOutput.makeMeas();
+        ok &= balance(iVolts);
+        ok &= measureRange(iVolts);
         Utils::incPercentComplete();
         return ok;
     }
@@ -87,15 +88,16 @@ private:
         return ok;
     }
 
-    bool balance()
+    bool balance(double iVolts)
     {
-        const bool ok = m_qGain.seek(m_iOutput.makeMeas());
+        const bool ok = m_qGain.seek(iVolts);
         m_imbalance = m_iGain - m_qGain.code();
         logValue("IQGainImbExtOut: ", m_imbalance);
         return ok;
     }
 
-    bool measureRange()
+    /// Only the Q gain has moved since the I output read `earlierVolts`, so a reading far from that is the ADC's fault.
+    bool measureRange(double earlierVolts)
     {
         const auto rmsGain = askDirectly(m_fi, "DIAG:BBG:CAL:GAIN? RMSG");
         const double volts = m_iOutput.makeMeas();
@@ -103,7 +105,7 @@ private:
             return false;
         }
         m_rangeFactor = std::numbers::sqrt2 / (volts / *rmsGain);
-        if (!std::isnormal(m_rangeFactor)) {
+        if (!std::isnormal(m_rangeFactor) || !Utils::checkLimits(volts / earlierVolts, 0.75, 1.25)) {
             logError("calIqExternalOutputs", "No attenuator range follows from %g V at a gain of %g.", volts, *rmsGain);
             return false;
         }

@@ -6,6 +6,8 @@
 #include "framework/support/Latches.h"
 #include "framework/utils/CalTestUtils.h"
 
+#include <cmath>
+
 namespace {
 
 using Utils = CalTestUtils;
@@ -98,7 +100,7 @@ public:
         m_fi.setLatch(bb::IQ_CM_DAC_FINE_ENABLE, 1);
         const auto fine = seekCommonMode(kFineSpanVolts, {"extICmDac2Fine: ", "extQCmDac2Fine: "},
                                          {"extICmMeas2Fine: ", "extQCmMeas2Fine: "});
-        m_fineGain = {sensitivity(zero[I], fine[I]) / coarse[I], sensitivity(zero[Q], fine[Q]) / coarse[Q]};
+        m_fineGain = checked({sensitivity(zero[I], fine[I]) / coarse[I], sensitivity(zero[Q], fine[Q]) / coarse[Q]});
         logPair({"extICmDacSensFine: ", "extQCmDacSensFine: "}, m_fineGain);
 
         m_fi.setLatch(bb::IQ_CM_DAC_FINE_ENABLE, 0);
@@ -192,6 +194,17 @@ private:
     {
         m_impairments[element] = values[I];
         m_impairments[element + 1] = values[Q];
+        return checked(values);
+    }
+
+    /// A search for what a stuck ADC reads anyway succeeds without moving its DAC, which gives a sensitivity of 0.
+    PerAxis<double> checked(const PerAxis<double>& values)
+    {
+        if (m_ok && !(std::isnormal(values[I]) && std::isnormal(values[Q]))) {
+            logError("calIqImpairmentScaling", "The ADC does not follow the DACs: sensitivities of %g and %g.",
+                     values[I], values[Q]);
+            m_ok = false;
+        }
         return values;
     }
 

@@ -2,6 +2,7 @@
 
 #include "calibration/CalArrayNames.h"
 #include "calibration/iq/ModulatorFrequency.h"
+#include "calibration/iq/NearTarget.h"
 #include "framework/measure/Abus_Meas.h"
 #include "framework/measure/Dac_Setting.h"
 #include "framework/measure/MinimizeOffset_Iteration.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+constexpr const char* kWhere = "CalIqPrelevel::run";
 constexpr int kMostPoints = 500;
 constexpr double kLowestHz = 100e3;
 constexpr double kMidScale = 32768.0;
@@ -36,20 +38,6 @@ constexpr double kCurveVolts[] = {0.293218274, 0.50280449,  0.574225324, 0.59519
 double typicalDropVolts(double hz)
 {
     return CalTestUtils::getCalArrayElementUsingIndex(hz, kCurveVolts, kCurveHz, true);
-}
-
-/// A search also succeeds when its target lies between two adjacent codes. One code moves a detector by some
-/// microvolts, so if it still misses by more than noise would explain, the reading has jumped.
-bool endedNearTarget(const MinimizeOffset_Iteration& search)
-{
-    constexpr double kGreatestMissVolts = 0.01;
-    const double missVolts = std::abs(search.getMeas() - search.getDesiredMeas());
-    if (missVolts > kGreatestMissVolts) {
-        logError("CalIqPrelevel::run", "The detector jumped past its target, and no code comes nearer than %f V.\n",
-                 missVolts);
-        return false;
-    }
-    return true;
 }
 
 /// The reference DAC, and its searches against the two detectors.
@@ -101,12 +89,12 @@ bool PrelevelLoop::scaleCurve()
     m_fi->setOutputFrequency(kReferenceHz);
     int passes = 0;
     int errorFlag = 0;
-    const bool found =
-        CalTestUtils::minimizeOffset(m_referenceSearch, passes, errorFlag) && endedNearTarget(m_referenceSearch);
+    const bool found = CalTestUtils::minimizeOffset(m_referenceSearch, passes, errorFlag) &&
+                       endedNearTarget(m_referenceSearch, kWhere);
     const double dropVolts = m_powerOffVolts - m_prelevelDetector.makeMeas();
     m_curveScale = CalTestUtils::clip(dropVolts, 0.0, kGreatestDropVolts) / typicalDropVolts(kReferenceHz);
     if (!std::isfinite(dropVolts)) {
-        logError("CalIqPrelevel::run", "The prelevel detector's reading is not a number.\n");
+        logError(kWhere, "The prelevel detector's reading is not a number.\n");
         return false;
     }
     return found;
@@ -117,7 +105,7 @@ bool PrelevelLoop::level(double hz)
     logText(HIGH, "\n\n%-20s%12.11g\n", "Frequency: ", hz);
     m_fi->setOutputFrequency(hz);
     m_levelSearch.setDesiredMeas(m_powerOffVolts - m_curveScale * typicalDropVolts(modulatorHz(hz)));
-    return searchAfresh(m_levelSearch) && endedNearTarget(m_levelSearch);
+    return searchAfresh(m_levelSearch) && endedNearTarget(m_levelSearch, kWhere);
 }
 
 MinimizeOffset_Iteration PrelevelLoop::searchAgainst(Abus_Meas& meas, double volts)

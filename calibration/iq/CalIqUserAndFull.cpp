@@ -21,7 +21,7 @@ public:
         if (m_hasGenerator) {
             fi.sendScpi(":RAD:ARB:BAS:FREQ:OFFS 0", -1);
         }
-        Utils::iqDcBiasSetup(true, biasPercent);
+        m_biased = Utils::iqDcBiasSetup(true, biasPercent);
         keepRfInside(fi);
         fi.setOutputPower(0.0);
         fi.setLatch(rf::ALC_OPEN_LOOP_H, 1);
@@ -34,10 +34,13 @@ public:
     }
 
     bool hasGenerator() const { return m_hasGenerator; }
+    /// Without the bias the circle does not reach the modulator, and every error would measure 0.
+    bool biased() const { return m_biased; }
 
 private:
     FirmwareInterface& m_fi;
     bool m_hasGenerator;
+    bool m_biased = false;
 };
 
 /// Steps that each own a band of the progress bar. After a failure or an abort the rest are skipped.
@@ -75,18 +78,19 @@ bool CalIq::calIqUser()
     const CalibrationState state{*m_fi, m_revision.biasPercent};
     const auto startHz = askDirectly(*m_fi, "CAL:IQ:STAR?");
     const auto stopHz = askDirectly(*m_fi, "CAL:IQ:STOP?");
-    if (!startHz || !stopHz) {
+    if (!state.biased() || !startHz || !stopHz) {
         return false;
     }
 
     StepSequence steps{1.0};
-    steps.upTo(93.0, [&] { return calIqRfOutput(IQ_CAL_USER, *startHz, *stopHz, 1.0); });
+    bool nulled = false; // also after an abort ahead of it
+    steps.upTo(93.0, [&] { return nulled = calIqRfOutput(IQ_CAL_USER, *startHz, *stopHz, 1.0); });
     if (*startHz != *stopHz) {
         steps.upTo(96.0, [&] { return calIqExternalInputs(kExternalInputsHz, 1.0); });
         steps.upTo(99.0, [&] { return !state.hasGenerator() || calIqExternalOutputs(); });
     }
     Utils::setPercentComplete(Utils::getPercentCompleteMax());
-    return steps.finish();
+    return steps.finish() && nulled;
 }
 
 bool CalIq::calIqFull()
@@ -96,6 +100,9 @@ bool CalIq::calIqFull()
         return false;
     }
     const CalibrationState state{*m_fi, m_revision.biasPercent};
+    if (!state.biased()) {
+        return false;
+    }
 
     StepSequence steps{0.0125}; // for each of the gain DACs' 1024 codes
     steps.upTo(15.0, [&] { return !state.hasGenerator() || calIqGainDacCorr(1.0, m_revision.biasPercent); });

@@ -4,6 +4,8 @@
 #include "framework/support/Latches.h"
 #include "framework/utils/CalTestUtils.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kOutputSettlingMsec = 15;
@@ -84,7 +86,10 @@ void awaitCommands(FirmwareInterface& fi)
 
 std::optional<double> askDirectly(FirmwareInterface& fi, const char* text)
 {
-    return required(query<100>(fi, text).number(), text);
+    constexpr int kReplySize = 100;
+    const auto reply = query<kReplySize>(fi, text);
+    const bool cutShort = std::strlen(reply.c_str()) >= kReplySize - 1; // the host may keep a byte for the terminator
+    return required(cutShort ? std::nullopt : reply.number(), text);
 }
 
 void keepRfInside(FirmwareInterface& fi)

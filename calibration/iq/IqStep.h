@@ -61,7 +61,7 @@ void zeroGainRatio(FirmwareInterface& fi);
 void optimizeForRfOutput(FirmwareInterface& fi);
 /// Returns once the firmware has carried out the commands sent so far.
 void awaitCommands(FirmwareInterface& fi);
-/// Asks straight through the host. A number that does not come back is logged.
+/// Asks straight through the host. A number that does not come back whole is logged.
 [[nodiscard]] std::optional<double> askDirectly(FirmwareInterface& fi, const char* text);
 /// Switches the connector off, but keeps the RF on as far as the ALC detector.
 void keepRfInside(FirmwareInterface& fi);

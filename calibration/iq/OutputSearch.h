@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration/iq/NearTarget.h"
 #include "framework/measure/MinimizeOffset_Iteration.h"
 #include "framework/utils/CalTestUtils.h"
 
@@ -42,8 +43,8 @@ public:
 
     bool seek(double volts)
     {
-        m_search.setDesiredMeas(volts);
-        return searchAfresh(m_search);
+        m_search.setMeas(0.0); // none yet
+        return seekFromLastReading(volts);
     }
 
     /// The same, from the reading that the detector has just taken.
@@ -52,7 +53,8 @@ public:
         int passes = 0;
         int errorFlag = 0;
         m_search.setDesiredMeas(volts);
-        return CalTestUtils::minimizeOffset(m_search, passes, errorFlag);
+        return CalTestUtils::minimizeOffset(m_search, passes, errorFlag) &&
+               endedNearTarget(m_search, m_search.getIterationName());
     }
 
 private:

@@ -420,6 +420,25 @@ TEST(IqDc, NullsTheLeakageWithTheExternalInputsAlone)
     }
 }
 
+TEST(IqDc, EachRevisionHasItsOwnFilterLimitAndWait)
+{
+    const struct {
+        const char* profile;
+        int highBandFilters;
+        const char* wait;
+    } kCases[] = {{"vector-early", 1, "delayMsec(6)"}, {"vector", 0, "delayMsec(3)"}};
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.profile);
+        IqRig rig{each.profile};
+        rig.requestDc();
+        rig.host.rewriteReply = replyTo(":FREQ?", "3.6e9\n"); // beyond the early instrument's range
+        const CallLog& calls = rig.trace();
+        ASSERT_TRUE(passed(rig.calibrate()));
+        EXPECT_EQ(calls.count("setLatch(\"BB: FILTER_SELECT\", 254"), each.highBandFilters);
+        EXPECT_GT(calls.count(each.wait), 20);
+    }
+}
+
 TEST(IqDc, AnUnmetPreconditionPassesWithAMessageAndTouchesNothing)
 {
     const std::pair<const char*, const char*> kCases[] = {
@@ -583,14 +602,16 @@ TEST(IqFailure, AGainRepairThatCannotBeWrittenEndsTheRunBeforeItMeasures)
 
 TEST(IqFailure, AReplyThatMakesNoSenseIsNotWorkedWith)
 {
+    const std::string cutShort(100, '9');
     const struct {
         bool user;
         const char* query;
-        const char* reply;
+        std::string reply;
     } kCases[] = {
         {false, "CAL:IQ:TYPE?", "full\n"}, {false, "CAL:IQ:TYPE?", "FULL"}, {false, "CENT", "0\n"},
         {true, "CAL:IQ:STAR?", ""},        {true, "CAL:IQ:STOP?", "?\n"},   {true, "GAIN? I", ""},
-        {true, "GAIN? RMSG", ""},          {true, "GAIN? RMSG", "0\n"},
+        {true, "GAIN? RMSG", ""},          {true, "GAIN? RMSG", "0\n"},     {true, "GAIN? RMSG", cutShort},
+        {true, "CAL:IQ:STAR?", cutShort},
     };
     for (const auto& each : kCases) {
         SCOPED_TRACE(each.query);
@@ -601,6 +622,68 @@ TEST(IqFailure, AReplyThatMakesNoSenseIsNotWorkedWith)
         rig.host.rewriteReply = replyTo(each.query, each.reply);
         rig.expectFailure();
     }
+}
+
+TEST(IqFailure, WithoutItsBiasNoKindMeasures)
+{
+    const std::pair<const char*, const char*> kCases[] = {
+        {"USER", "RAD:ARB:STATE ON"}, {"USER", "SEARCH:BIAS ON"}, {"FULL", "SEARCH:BIAS ON"},
+        {"DC", "SEARCH:BIAS ON"},     {"DC", "BBG:BIQ ON"},       {"DC", "SEAR:REF FIXED"},
+    };
+    for (const auto& [kind, command] : kCases) {
+        SCOPED_TRACE(testing::Message() << kind << ' ' << command);
+        IqRig rig;
+        rig.playSine();
+        rig.scpi(std::string{"CAL:IQ:TYPE "} + kind);
+        rig.host.refuseCommand = containing(command);
+        rig.expectFailure();
+        EXPECT_TRUE(rig.logged(command));
+        EXPECT_FALSE(rig.logged("passStatus: "));
+    }
+}
+
+/// Sticks the points whose names begin with `point` at either rail, from each in turn of their readings in one step.
+void expectFailureWheneverStuck(const sim::Profile& instrument, const char* kind, const char* stepTitle,
+                                const char* point)
+{
+    const auto prepare = [&](IqRig& rig) {
+        for (const char* array : {RF_FREQ_INDEX, IQ_QUAD, IQ_GAIN_IMB, IQ_I_OFFSET, IQ_Q_OFFSET}) {
+            rig.backplane.arrays.install(array, {rig.stored(array)[7], rig.stored(array)[8]}); // for speed
+        }
+        rig.scpi(std::string{"CAL:IQ:TYPE "} + kind);
+    };
+    IqRig healthy{instrument};
+    prepare(healthy);
+    int readings = 0;
+    healthy.host.rewriteReading = [&](const std::string& name, double volts) {
+        readings += name.starts_with(point) && healthy.logged(stepTitle) ? 1 : 0;
+        return volts;
+    };
+    ASSERT_TRUE(passed(healthy.calibrate()));
+    ASSERT_GT(readings, 0);
+
+    for (int from = 1; from <= readings; ++from) {
+        for (const double rail : {-10.0, 10.0}) {
+            SCOPED_TRACE(testing::Message() << point << " at " << rail << " from reading " << from);
+            IqRig rig{instrument};
+            prepare(rig);
+            rig.host.rewriteReading = [&, count = 0](const std::string& name, double volts) mutable {
+                return name.starts_with(point) && rig.logged(stepTitle) && ++count >= from ? rail : volts;
+            };
+            rig.expectFailure();
+        }
+    }
+}
+
+TEST(IqFailure, AnAdcThatSticksGivesNoRangeAndNoSensitivity)
+{
+    const sim::Profile vector = profile("vector");
+    sim::Profile bare = vector;
+    bare.options.erase("K2C"); // spares each FULL run the sweep of the gain DACs
+    expectFailureWheneverStuck(vector, "USER", "IQ External Output Calibration", "BB: ADC_EXT_I");
+    expectFailureWheneverStuck(vector, "USER", "IQ External Output Calibration", "BB: ADC_EXT_Q");
+    expectFailureWheneverStuck(bare, "FULL", "IQ Impairment Senstivity Calibration", "BB: ADC_INT_Q");
+    expectFailureWheneverStuck(bare, "FULL", "IQ Impairment Senstivity Calibration", "BB: ADC_");
 }
 
 TEST(IqFailure, OnlyTheFineCommonModeSearchMayFail)
