@@ -5,6 +5,7 @@
 #include "selftest/output/DetectorSearch.h"
 #include "selftest/output/OutputLatchList.h"
 #include "selftest/pattern/BoxTemperature.h"
+#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
@@ -54,13 +55,6 @@ constexpr Slope kLow{.index = 8,
                      .coefficient = -2.02,
                      .percentBetween = 83,
                      .percentAfter = 98};
-
-/// Two failed searches give kFailedSearch itself, not a thousand times that.
-double riseMillivolts(double from, double to)
-{
-    const double volts = searchDifference(to, from);
-    return volts == kFailedSearch ? kFailedSearch : volts * 1000.0;
-}
 
 } // namespace
 

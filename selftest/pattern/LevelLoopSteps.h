@@ -36,6 +36,13 @@ constexpr double ptatVolts(double celsius)
     return (celsius * 0.01 / 10.909 + 0.25) * 33.0;
 }
 
+/// The difference of two logger voltages. Two failed searches give kFailedSearch itself, not a thousand times that.
+constexpr double riseMillivolts(double from, double to)
+{
+    const double volts = searchDifference(to, from);
+    return volts == kFailedSearch ? kFailedSearch : volts * 1000.0;
+}
+
 /// One of the DACs that trim a logger.
 struct LoggerTrim {
     const char* latch;

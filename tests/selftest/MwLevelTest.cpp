@@ -244,7 +244,7 @@ TEST(MwLevel, TwoFailedSearchesDoNotCancel)
 
     EXPECT_NEAR(valueOf(rig.selftest(1105), "ALC Detector Delta HET"), -999, 1e-6);
     EXPECT_NEAR(valueOf(rig.selftest(1106), "PowerLimit @DetLvl Out Delta"), -999, 1e-6);
-    EXPECT_NEAR(valueOf(rig.selftest(1107), "ALC Logger HiB-LoB Delta"), -999e3, 1e-6); // in millivolts
+    EXPECT_NEAR(valueOf(rig.selftest(1107), "ALC Logger HiB-LoB Delta"), -999, 1e-6);
 }
 
 TEST(MwLevel, AFailedSearchIsLoggedAndParksItsDac)
@@ -393,4 +393,52 @@ TEST(MwLevel, KeepsItsStepsWithinTheOffsetDacs)
 
     EXPECT_THAT(runFrom(1104, "MW: ALC_MOD_OFFSET_DAC", 3845), inARow({4095, 3845, 3845, 2250}));
     EXPECT_THAT(runFrom(1104, "MW: ALC_MOD_OFFSET_DAC", 3846), inARow({3846, 3596, 3596, 2250}));
+}
+
+TEST(MwLevel, RepeatsARecordButNotTheSetUpAheadOfIt)
+{
+    struct Case {
+        int number;
+        int record;
+        const char* answer;
+        const char* repeated; ///< a call that the answer makes once more
+        const char* once;     ///< and one that it does not
+    };
+    constexpr Case kCases[] = {
+        {405, 4, "Repeat Cond", "setOutputFrequency", "readAbusPoint(\"RF: ALC_TC\""},
+        {1104, 7, "Repeat Cond", "setLatch(\"MW: ALC_MODGAIN\", 48)", "readAbusPoint(\"MW: -9VPTAT\""},
+        {1104, 0, "Repeat Test", "readAbusPoint(\"RF: ALC_TC\"", "setOutputFrequency"},
+        {1106, 1, "Repeat Cond", "readAbusPoint(\"MW: -10VF\"", "delayMsec(4000)"},
+        {1106, 3, "Repeat Cond", "setLatch(\"MW: POWER_LIMIT_DAC\"", "readLatch(\"MW: POWER_LIMIT_DAC\""},
+        {1106, 8, "Repeat Cond", "setLatch(\"MW: POWER_LIMIT_SEL\", 2)", "setOutputFrequency"},
+        {1111, 0, "Repeat Cond", "readAbusPoint(\"MW: FET_DRIVE\"", "delayMsec(50)"},
+        {1112, 0, "Repeat Cond", "setLatch(\"MW: ALC_LVL_DAC\", 35000)", "setLatch(\"MW: ALC_OPEN_LOOP_H\""},
+        {1112, 8, "Repeat Cond", "delayMsec(6000)", "setLatch(\"MW: ALC_HOLD_L\", 1)"},
+    };
+    for (const Case& row : kCases) {
+        const auto countsWith = [&](const char* answer) {
+            Rig rig{"microwave"};
+            rig.setFlag("InteractiveDebug", "MEDIUM");
+            rig.panel.answers.assign(row.record, "Cont");
+            rig.panel.answers.emplace_back(answer);
+            const CallLog& calls = rig.trace();
+            rig.selftest(row.number);
+            return std::pair{calls.count(row.repeated), calls.count(row.once)};
+        };
+        const auto [repeated, once] = countsWith("Cont");
+        EXPECT_GT(once, 0) << row.once;
+        EXPECT_EQ(countsWith(row.answer), std::pair(repeated + 1, once)) << row.number << " at " << row.record;
+    }
+}
+
+TEST(MwLevel, FailsWhenOnlyTheFineSearchOfTheLoggerFails)
+{
+    // Near enough to -0.4 V for the offset DAC's search, but not for the level DAC's.
+    Rig rig{"microwave"};
+    rig.backplane.forcePoint("MW: LOBx10", -0.405);
+    const CallLog& calls = rig.trace();
+
+    EXPECT_NEAR(valueOf(rig.selftest(1110), "ALC Log Break Pt Delta"), 999, 5);
+    EXPECT_THAT(rig.host.log, HasSubstr("Setting ALC_LVL_DAC at 0 and returning -999 as Logger voltage.\n"));
+    EXPECT_EQ(calls.writesTo("MW: ALC_LVL_DAC").rbegin()[1], 0);
 }

@@ -72,7 +72,7 @@ int TestMwAlcLogger::run()
         pass.record(4, "ALC Logger HiB-LoB Delta", box.term(184), [&] {
             const double high = loggerAt(2.5e9, 1750, mw_point::HIBx10);
             const double low = loggerAt(1e9, 2300, mw_point::LOBx10);
-            return searchDifference(low, high) * 1000.0; // millivolts
+            return riseMillivolts(high, low);
         });
     });
 }

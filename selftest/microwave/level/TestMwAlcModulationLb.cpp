@@ -102,8 +102,13 @@ void TestMwAlcModulationLb::setModLatches(int levelDac, int64_t biasDac, int64_t
 double TestMwAlcModulationLb::settledModCurrent(int levelDac, int64_t biasDac, int64_t offsetDac)
 {
     setModLatches(levelDac, biasDac, offsetDac);
-    waitUntilSettled(*m_fi, kMwLowBandCurrentWait, kModulatorCurrent);
+    ModISettled();
     return readModCurrent();
+}
+
+void TestMwAlcModulationLb::ModISettled()
+{
+    waitUntilSettled(*m_fi, kMwLowBandCurrentWait, kModulatorCurrent);
 }
 
 double TestMwAlcModulationLb::readModCurrent()

@@ -20,6 +20,7 @@ private:
 
     void setModLatches(int levelDac, int64_t biasDac, int64_t offsetDac);
     double settledModCurrent(int levelDac, int64_t biasDac, int64_t offsetDac);
+    void ModISettled();
     double readModCurrent();
     double readModVoltage();
 };
