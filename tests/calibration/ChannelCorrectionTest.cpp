@@ -2,7 +2,7 @@
 
 #include "calibration/channel/CalRFFlatness.h"
 #include "calibration/channel/SpectrumTransforms.h"
-#include "simulator/circuits/ChannelResponse.h"
+#include "simulator/circuits/baseband/ChannelResponse.h"
 #include "tests/support/Rig.h"
 #include "tests/support/ScriptedHost.h"
 

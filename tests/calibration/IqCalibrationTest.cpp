@@ -1,7 +1,7 @@
 // 301 as a whole, on the simulator.
 
 #include "calibration/CalArrayNames.h"
-#include "simulator/circuits/IqModulator.h"
+#include "simulator/circuits/baseband/IqModulator.h"
 #include "tests/support/Rig.h"
 
 #include <gmock/gmock.h>

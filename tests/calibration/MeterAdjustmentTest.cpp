@@ -1,6 +1,6 @@
 // The power-meter adjustments on the simulated instrument.
 
-#include "simulator/circuits/UserFlatness.h"
+#include "simulator/circuits/output/UserFlatness.h"
 #include "tests/support/Rig.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "calibration/alc/CalALCModDriver.h"
 #include "calibration/alc/CalALCModDriverRev2.h"
-#include "simulator/circuits/ModulatorDriver.h"
+#include "simulator/circuits/rf/ModulatorDriver.h"
 #include "tests/support/Rig.h"
 #include "tests/support/ScriptedHost.h"
 

@@ -1,6 +1,6 @@
 #include "selftest/baseband/TestOxbDataPath.h"
 #include "selftest/baseband/TestOxbUserClk.h"
-#include "simulator/circuits/BasebandDigital.h"
+#include "simulator/circuits/baseband/BasebandDigital.h"
 #include "tests/support/SelfTestChecks.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "simulator/circuits/JtagChain.h"
+#include "simulator/circuits/digital/JtagChain.h"
 #include "tests/support/SelfTestChecks.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "simulator/circuits/IqModulator.h"
+#include "simulator/circuits/baseband/IqModulator.h"
 
 #include "tests/support/Rig.h"
 

@@ -1,4 +1,4 @@
-#include "simulator/circuits/LevelLoop.h"
+#include "simulator/circuits/rf/LevelLoop.h"
 
 #include "tests/support/Rig.h"
 

@@ -1,4 +1,4 @@
-#include "simulator/circuits/Synthesizer.h"
+#include "simulator/circuits/rf/Synthesizer.h"
 
 #include "tests/support/Rig.h"
 
