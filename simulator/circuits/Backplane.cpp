@@ -53,9 +53,9 @@ void Backplane::addStatus(const std::string& name, std::function<uint32_t()> bit
     m_statusLatches[name].push_back(std::move(bits));
 }
 
-void Backplane::addPoint(const std::string& name, std::function<double()> volts)
+void Backplane::addPoint(const std::string& name, const std::function<double()>& volts)
 {
-    addOnce(m_points, name, std::move(volts));
+    addOnce(m_points, name, volts);
 }
 
 void Backplane::addPoint(const std::string& name, double steadyVolts)

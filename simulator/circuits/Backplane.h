@@ -35,7 +35,7 @@ public:
     Latch& addLatch(const std::string& name, int bits, uint32_t presetValue = 0);
     /// A latch that only reports. Several circuits may each drive their own bits of one.
     void addStatus(const std::string& name, std::function<uint32_t()> bits);
-    void addPoint(const std::string& name, std::function<double()> volts);
+    void addPoint(const std::string& name, const std::function<double()>& volts);
     void addPoint(const std::string& name, double steadyVolts);
 
     /// The firmware's numbered test hooks, "DIAG:FMWR:TEST <number>,..." and its query.
