@@ -168,7 +168,8 @@ private:
 
     void play(const Path& path, double hz, int settleMsec)
     {
-        m_ok &= writeSource("RAD:ARB:GPL:TONE %c, %f", path.letter, hz);
+        m_ok &=
+            path.letter == 'I' ? writeSource("RAD:ARB:GPL:TONE I, %f", hz) : writeSource("RAD:ARB:GPL:TONE Q, %f", hz);
         awaitCommands(m_fi);
         m_fi.delayMsec(settleMsec);
     }
