@@ -147,10 +147,11 @@ bool SpecAnalyzer_Meas::setNumAverages(int count)
                  "Requested number of averages is greater than the maximum value.  Number of averages set to %i.",
                  count);
     }
-    const bool taken = sendOrReport("AVERAGE:STATE ON", kWhere,
-                                    "Spectrum Analyzer averaging could not be turned on: Communication problem.") &&
-                       sendOrReport(Command{"AVERAGE:COUNT %i", count}.c_str(), kWhere,
-                                    "Spectrum Analyzer number of averages could not be set: Communication problem.");
+    // The count goes out even when averaging could not be switched on: each failure is reported on its own.
+    bool taken = sendOrReport("AVERAGE:STATE ON", kWhere,
+                              "Spectrum Analyzer averaging could not be turned on: Communication problem.");
+    taken &= sendOrReport(Command{"AVERAGE:COUNT %i", count}.c_str(), kWhere,
+                          "Spectrum Analyzer number of averages could not be set: Communication problem.");
     return storeIf(taken, m_settings.numAverages, count);
 }
 

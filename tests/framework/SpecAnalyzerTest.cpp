@@ -119,7 +119,7 @@ TEST_F(SpecAnalyzer, SendsEverySettingEvenAfterOneHasFailed)
     EXPECT_EQ(sent, commands);
 
     sent.clear();
-    host.analyzer.refused = {"FREQ:CENT"};
+    host.analyzer.refused = {"FREQ:CENT", "AVERAGE:STATE"};
     EXPECT_FALSE(band.setupMeas());
     EXPECT_EQ(sent, commands);
 
