@@ -33,6 +33,7 @@ bool YourCalOrTest::readChainIndex()
 
     m_fi->getCalArrayLength(handle, &m_points);
     if (m_points > std::ssize(m_chainIndex)) {
+        logError("YourCalOrTest::run", "Too many elements reading calibration array: %s\n", "RF CHAIN INDEX");
         return false;
     }
     for (int i = 0; i < m_points; ++i) {

@@ -26,4 +26,5 @@ TEST(YourCalOrTest, WalksTheChainAndPassesOnlyWhenStoredAndConfirmed)
     routine.run();
     EXPECT_THAT(host.verdicts, ElementsAre(OPERATION_PASSED, OPERATION_FAILED, OPERATION_FAILED, OPERATION_FAILED));
     EXPECT_TRUE(host.openArrays.empty());
+    EXPECT_THAT(host.log, testing::HasSubstr("Too many elements reading calibration array: RF CHAIN INDEX\n"));
 }
