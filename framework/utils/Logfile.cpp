@@ -128,7 +128,9 @@ bool CalTestUtils::writeLogfileFooter(const CalTestParameters& params, bool pass
     // Unsigned, because the host's clock wraps.
     const uint32_t elapsedMsec = static_cast<uint32_t>(now) - static_cast<uint32_t>(getTimingMarkerMsec());
     const int seconds = toInt(pround(elapsedMsec * 0.001, 0));
-    writeLine("%-20s%02d:%02d:%02d\n", "Elapsed Time:", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    const auto field = [](int value) { return static_cast<unsigned short>(value); };
+    writeLine("%-20s%02hu:%02hu:%02hu\n", "Elapsed Time:", field(seconds / 3600), field(seconds % 3600 / 60),
+              field(seconds % 60));
 
     writeLine("%-20s%s\n", "Cal/Test Name: ", params.getName());
     writeLine("%-20s", "Cal/Test Status: ");
