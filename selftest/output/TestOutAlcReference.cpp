@@ -4,7 +4,6 @@
 #include "framework/utils/CalTestUtils.h"
 #include "selftest/output/OutputLatchList.h"
 #include "selftest/pattern/BoxTemperature.h"
-#include "selftest/pattern/LevelLoopSteps.h"
 #include "selftest/pattern/Pass.h"
 #include "selftest/pattern/SavedState.h"
 
@@ -13,6 +12,12 @@
 namespace {
 
 constexpr double kPtatVoltsAt0C = 8.25;
+
+/// The modulator DACs' full scale at the box temperature, from the sensor's own volts (10 mV per degree).
+double ptatFromSensor(double sensorVolts)
+{
+    return (sensorVolts / 10.909 + 0.25) * 33.0;
+}
 
 /// What the reference DAC drives the output to. The numbers are the summing amplifier's resistors, in ohms.
 double drivenVolts(double ptat, int refCode)
@@ -79,10 +84,11 @@ double TestOutAlcReference::alcRefTest(int code)
 
 double TestOutAlcReference::getTempFactor(int refCode, int secondCode)
 {
-    const double celsius = BoxTemperature::readCelsius(*m_fi);
-    logText(MEDIUM, "Measured box temperature is %f\n", celsius);
+    const double sensorVolts = readPoint(*m_fi, BoxTemperature::kSensor);
+    logText(MEDIUM, "Measured box temperature is %f\n", 100.0 * sensorVolts);
 
-    const auto expected = expectedReference(ptatVolts(celsius), refCode, secondCode, readPoint(*m_fi, "RF: -15VAF"));
+    const auto expected =
+        expectedReference(ptatFromSensor(sensorVolts), refCode, secondCode, readPoint(*m_fi, "RF: -15VAF"));
     logText(MEDIUM, "Calculated REF_PLUS_AM at box temp is %f\n", expected.atBox);
     logText(MEDIUM, "Calculated REF_PLUS_AM at 0 C is %f\n", expected.atZero);
     logText(MEDIUM, "Scaling factor is %f\n", expected.factor);
