@@ -49,7 +49,7 @@ void CalALCModDriver::adjust(Work& work)
     const auto findings = std::make_unique<Findings>();
     const auto rows = sweepChain(work, 100.0 / 244, [&](int point) { return adjustPoint(work, *findings, point); });
     if (rows) {
-        writeResults(work, work.analog.gain.values());
+        writeResults(work, work.analog.gain, work.midPower.size());
         writeTables(work, *findings, *rows);
     }
 }

@@ -63,7 +63,7 @@ void CalALCModDriverRev2::adjust(Work& work)
         return;
     }
 
-    writeResults(work, work.digital.gain.values());
+    writeResults(work, work.digital.gain, kChainLength); // as many as the power array holds
     logTable(work.chain, work.analog);
     if (work.baseband) {
         logTable(work.chain, work.digital);

@@ -109,14 +109,24 @@ std::optional<int> ModDriverAdjustment::sweepChain(Work& work, double percentPer
     return point;
 }
 
-void ModDriverAdjustment::writeResults(const Work& work, std::span<const double> digitalGains)
+void ModDriverAdjustment::writeResults(const Work& work, const Array& digitalGains, int count)
 {
-    m_passed &= work.analog.offset.write();
-    m_passed &= work.analog.gain.write();
+    m_passed &= writeFirst(work.analog.offset.name(), work.analog.offset, count);
+    m_passed &= writeFirst(work.analog.gain.name(), work.analog.gain, count);
     if (work.baseband) {
-        m_passed &= work.digital.offset.write();
-        m_passed &= CalTestUtils::writeCalArray(work.digital.gain.name(), digitalGains, false);
+        m_passed &= writeFirst(work.digital.offset.name(), work.digital.offset, count);
+        m_passed &= writeFirst(work.digital.gain.name(), digitalGains, count);
     }
+}
+
+bool ModDriverAdjustment::writeFirst(const char* name, const Array& values, int count)
+{
+    if (count > values.size()) {
+        logError("CalALCModDriver::run", "Only %d of %d elements were read for calibration array: %s\n", values.size(),
+                 count, name);
+        return false;
+    }
+    return CalTestUtils::writeCalArray(name, values.values().first(count), false);
 }
 
 bool ModDriverAdjustment::isRailed(double volts)

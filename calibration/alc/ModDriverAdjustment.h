@@ -92,10 +92,14 @@ protected:
     /// Tunes to each frequency of the chain in range and calls `adjust`, which returns false to give up. The result is
     /// how many were visited; nothing, and the adjustment has failed, when the results must not be written.
     std::optional<int> sweepChain(Work& work, double percentPerPoint, FunctionRef<bool(int point)> adjust);
-    void writeResults(const Work& work, std::span<const double> digitalGains);
+    /// Writes `count` elements of each result, as many as the firmware's arrays hold: the host refuses an array that
+    /// is stored with another length, and the adjustment then fails.
+    void writeResults(const Work& work, const Array& digitalGains, int count);
     static CalTestUtils::Column column(const Array& array) { return {array.name(), array.values().data()}; }
 
     static bool isRailed(double volts);
+    /// Never writes an element that was not read.
+    static bool writeFirst(const char* name, const Array& values, int count);
     /// The integrator's reading with the reference at `code`.
     double readAtReference(double code, int waitMsec, Dac_Setting& referenceDac, Abus_Meas& abus);
     /// Does not apply `start`: the first reading is taken with the DAC as it stands. Gives the search's error flag.

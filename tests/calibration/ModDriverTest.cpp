@@ -210,6 +210,8 @@ TEST(ModDriver, ARunThatGoesWrongFailsAndKeepsTheStoredArrays)
         {"299 elements", [](Rig& rig) { rig.backplane.arrays.install(kMidReference, Values(299, 2048.0)); }},
         {"RF CHAIN INDEX", [](Rig& rig) { rig.backplane.arrays.install(kChain, Values(501, 1e6)); }},
         {kDigitalGain, [](Rig& rig) { rig.host.failArrayWrite = containing(kDigitalGain); }},
+        {"Incorrect number of elements for calibration array: RF: ALC MOD OFFSET DIGITAL",
+         [](Rig& rig) { rig.backplane.arrays.install(kDigitalOffset, Values(301, 1800.0)); }},
         {"DM:STATE ON", [](Rig& rig) { rig.host.refuseCommand = containing("DM:STATE ON"); }},
         {"not a number",
          [](Rig& rig) {
