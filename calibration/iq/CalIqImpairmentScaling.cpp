@@ -48,6 +48,12 @@ double sensitivity(SearchPoint from, SearchPoint to)
     return sensitivity(to.code - from.code, to.volts - from.volts);
 }
 
+/// As a share of `coarse`, the sensitivity of the other range.
+double sensitivity(SearchPoint from, SearchPoint to, double coarse)
+{
+    return sensitivity(to.code - from.code, (to.volts - from.volts) * coarse);
+}
+
 void logPair(const Labels& labels, const PerAxis<double>& values)
 {
     logFirstValue(labels[I], values[I]);
@@ -100,7 +106,7 @@ public:
         m_fi.setLatch(bb::IQ_CM_DAC_FINE_ENABLE, 1);
         const auto fine = seekCommonMode(kFineSpanVolts, {"extICmDac2Fine: ", "extQCmDac2Fine: "},
                                          {"extICmMeas2Fine: ", "extQCmMeas2Fine: "});
-        m_fineGain = checked({sensitivity(zero[I], fine[I]) / coarse[I], sensitivity(zero[Q], fine[Q]) / coarse[Q]});
+        m_fineGain = checked({sensitivity(zero[I], fine[I], coarse[I]), sensitivity(zero[Q], fine[Q], coarse[Q])});
         logPair({"extICmDacSensFine: ", "extQCmDacSensFine: "}, m_fineGain);
 
         m_fi.setLatch(bb::IQ_CM_DAC_FINE_ENABLE, 0);
