@@ -529,6 +529,16 @@ TEST(IqFailure, ABrokenPartIsNamedByTheStepThatNeedsIt)
     }
 }
 
+TEST(IqFailure, AGainDacCodeWithoutANumberLeavesTheLinearityAlone)
+{
+    IqRig rig;
+    rig.host.rewriteReading = [&](const std::string& point, double volts) {
+        return point == "BB: ADC_INT_Q" && rig.backplane.readLatch("BB: IQ_Q_GAIN_DAC") == 700 ? kNan : volts;
+    };
+    rig.expectFailure();
+    EXPECT_TRUE(rig.logged("IQ Gain DAC Calibration Data out of range."));
+}
+
 TEST(IqFailure, AnUnusableArrayIsNotMeasuredWith)
 {
     const std::pair<const char*, std::size_t> kCases[] = {
