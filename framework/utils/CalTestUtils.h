@@ -113,13 +113,15 @@ public:
 
     // ---- Routine begin and end (BeginEnd.cpp) -----------------------------------------------------------------------
     // Each result says whether every step worked, the log file included: it is false while logging is off, and is
-    // never the verdict. An abort turns the verdict into a failure.
+    // never the verdict. After an abort the log's footer says FAIL, and the host is told that a self-test was aborted
+    // and that an adjustment failed.
 
     static bool selfTestBegin(const CalTestParameters& params);
     static bool selfTestEnd(const CalTestParameters& params, bool passed);
     static bool calTestBegin(const CalTestParameters& params, bool preset);
     /// After a pass, `flush` stores the arrays; a store that fails fails the adjustment. After a failure they are
-    /// reloaded. `refresh` puts the arrays in RAM into effect.
+    /// reloaded, or stored when "CalFlushOnFail" is ON and there was no abort. `refresh` puts the arrays in RAM into
+    /// effect.
     static bool calTestEnd(const CalTestParameters& params, bool passed, bool preset, bool refresh, bool flush);
     /// The same, leaving in `passed` the verdict that the host was given.
     static bool calTestEndWithVerdict(const CalTestParameters& params, bool& passed, bool preset, bool refresh,
@@ -336,7 +338,8 @@ public:
     static bool zeroIntOutVoltage(int& dac, double& volts);
     static bool zeroLoopInt(int& dac, double& volts);
 
-    /// `channel` is 'I' or 'Q'. Its offset DAC stays at the last trial, which need not be the best one.
+    /// `channel` is 'I' or 'Q'. Its offset DAC stays at the last trial, which need not be the best one; after a failed
+    /// search zeroIQIntOffset sets it to 0.
     static void zeroIQIntOffset(char channel);
     static void minimizeOxbRF(char channel);
 
