@@ -6,7 +6,7 @@
 enum OffsetErrorFlag : int {
     OFFSET_NO_ERROR = 0,
     OFFSET_BOUNDED = 1, ///< the desired reading lies between two adjacent settings: only a warning
-    OFFSET_FAILED = 2,  ///< out of passes, or a reading was no number
+    OFFSET_FAILED = 2,  ///< out of passes, or a reading, the desired reading or the starting setting was not finite
     OFFSET_BOUNDING_VIOLATION = 3,
     OFFSET_AT_MINIMUM = 4,
     OFFSET_AT_MAXIMUM = 5,
