@@ -41,9 +41,12 @@ bool CalTestUtils::checkInstErrors()
 
     const bool errors = errorsAreQueued(*m_fi, firmware);
     auto entry = getInstError();
-    for (int count = 1; errors && entry != "+0,\"No error\"\n" && count <= kMostListed; ++count) {
+    for (int count = 1; errors && entry != "+0,\"No error\"\n"; ++count) {
         logText(LOW, "Error %2d: ", count);
         writeLogfileText(LOW, entry.c_str());
+        if (count == kMostListed) {
+            break; // reading one more would take it off the queue unlisted; the next check lists the rest
+        }
         entry = getInstError();
     }
     if (!errors) {

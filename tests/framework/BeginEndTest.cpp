@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <deque>
+#include <string>
+
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -111,6 +114,29 @@ TEST(BeginEnd, AnErrorQueueThatNeverEmptiesIsListedThirtyDeep)
     EXPECT_TRUE(CalTestUtils::checkInstErrors());
     EXPECT_THAT(host.log, HasSubstr("Error  1: -100,\"%s\"\n"));
     EXPECT_THAT(host.log, EndsWith("Error 30: -100,\"%s\"\n"));
+    EXPECT_EQ(host.calls.count("sendScpi(\"SYST:ERR?\""), 30) << "an entry read is an entry listed";
+}
+
+TEST(BeginEnd, TheEndListsTheErrorsThatTheBeginLeftQueued)
+{
+    ScriptedHost host;
+    std::deque<std::string> queue;
+    for (int code = 201; code <= 235; ++code) {
+        queue.push_back(std::to_string(-code) + ",\"Execution error\"\n");
+    }
+    queue.push_back("+0,\"No error\"\n");
+    host.source.replies["SYST:ERR?"] = queue;
+    host.source.replies["SYST:ERR:COUN?"] = {"+35\n", "+5\n", "+0\n"};
+
+    CalTestUtils::selfTestBegin(kRoutine);
+    EXPECT_THAT(host.log, EndsWith("Error 30: -230,\"Execution error\"\n"));
+    CalTestUtils::selfTestEnd(kRoutine, true);
+    EXPECT_THAT(host.log, HasSubstr("Error  1: -231,\"Execution error\"\n"));
+    for (int code = 201; code <= 235; ++code) {
+        const std::string entry = std::to_string(-code) + ",";
+        const std::size_t first = host.log.find(entry);
+        EXPECT_TRUE(first != std::string::npos && host.log.find(entry, first + 1) == std::string::npos) << code;
+    }
 }
 
 TEST(BeginEnd, AsksForTheFrequencyRangeAndWaits)
