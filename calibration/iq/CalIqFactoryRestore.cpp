@@ -32,9 +32,10 @@ CalIqFactoryRestore::CalIqFactoryRestore(FirmwareInterface* fi) : Routine{fi, 30
 
 int CalIqFactoryRestore::run()
 {
-    // With logging off the begin operation always gives false, which says nothing about the instrument.
-    bool ok = CalTestUtils::calTestBegin(getCalTestParameters(), false) ||
-              CalTestUtils::getFlagEnum(flag::LogfileEnable) == OFF;
+    // With logging off there is no header, which says nothing about the instrument; what the begin found there counts.
+    bool headerWritten = false;
+    bool ok = CalTestUtils::calTestBegin(getCalTestParameters(), false, headerWritten) &&
+              (headerWritten || CalTestUtils::getFlagEnum(flag::LogfileEnable) == OFF);
 
     for (const char* name : kRestoredArrays) {
         ok &= writeSource("SERV:PROD:CAL:DEFAULT '%s'", name);

@@ -86,12 +86,17 @@ bool CalTestUtils::selfTestEnd(const CalTestParameters& params, bool passed)
 
 bool CalTestUtils::calTestBegin(const CalTestParameters& params, bool preset)
 {
+    bool headerWritten = false;
+    const bool ok = calTestBegin(params, preset, headerWritten);
+    return ok && headerWritten;
+}
+
+bool CalTestUtils::calTestBegin(const CalTestParameters& params, bool preset, bool& headerWritten)
+{
     m_fi->operationStarted(params.getNumber());
     const auto firmware = FirmwareRevision::read(*m_fi);
-    bool ok = writeLogfileHeader(params);
-    if (preset) {
-        ok &= m_fi->presetInstrument();
-    }
+    headerWritten = writeLogfileHeader(params);
+    bool ok = !preset || m_fi->presetInstrument();
     if (firmware.hasAlternateErrorQueue()) {
         m_fi->sendScpi(kSelectAlternateQueue, -1);
     }

@@ -119,6 +119,8 @@ public:
     static bool selfTestBegin(const CalTestParameters& params);
     static bool selfTestEnd(const CalTestParameters& params, bool passed);
     static bool calTestBegin(const CalTestParameters& params, bool preset);
+    /// The same, with the log header's outcome apart in `headerWritten`: the result is that of the other steps.
+    static bool calTestBegin(const CalTestParameters& params, bool preset, bool& headerWritten);
     /// After a pass, `flush` stores the arrays; a store that fails fails the adjustment. After a failure they are
     /// reloaded, or stored when "CalFlushOnFail" is ON and there was no abort. `refresh` puts the arrays in RAM into
     /// effect.

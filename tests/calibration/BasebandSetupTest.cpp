@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using testing::Each;
 using testing::HasSubstr;
@@ -190,6 +191,27 @@ TEST(FactoryRestore, FailsOnAnErrorThatTheInstrumentQueues)
     rig.host.rewriteReply = replyTo("SYST:ERR:COUN?", "+1\n");
     EXPECT_TRUE(failed(rig.calibration(302)));
     EXPECT_EQ(stored(rig, kQuad), Values{30000.0});
+}
+
+TEST(FactoryRestore, FailsOnAnErrorQueuedAtItsStartWithOrWithoutALog)
+{
+    for (const char* logging : {"OFF", "LOW"}) {
+        for (const bool queued : {false, true}) {
+            SCOPED_TRACE(std::string{logging} + (queued ? ", an error queued" : ", no error"));
+            Rig rig;
+            rig.setFlag("LogfileEnable", logging);
+            rig.backplane.arrays.install(kQuad, {30000.0});
+            if (queued) {
+                sim::ErrorQueues& queues = rig.backplane.errorQueues;
+                queues.selectAlternate(true); // the queue that an adjustment reads
+                queues.push(-221, "Settings conflict");
+                queues.selectAlternate(false);
+            }
+            const sim::RunResult result = rig.calibration(302);
+            EXPECT_TRUE(queued ? failed(result) : passed(result));
+            EXPECT_EQ(stored(rig, kQuad) == Values{30000.0}, queued);
+        }
+    }
 }
 
 TEST(PrelevelCalibration, ScalesTheDetectorCurveToTheLoAtTwoGigahertz)
