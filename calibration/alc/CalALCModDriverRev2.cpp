@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 constexpr int kChainLength = 300;
+constexpr int kLongestReferenceTable = 2000;
 constexpr int kSettlingMsec = 10;
 constexpr int kMostRounds = 5;
 constexpr double kNullToleranceVolts = 0.05;
@@ -16,6 +18,18 @@ double percentPerPoint(double maxHz, bool baseband)
 {
     const int typicalPoints = maxHz > 3e9 ? 247 : 140;
     return 100.0 / (baseband ? 2 * typicalPoints : typicalPoints);
+}
+
+/// Keeps the first `count` elements of an array that may be stored longer than `array` holds. Only for an array that is
+/// never written back, whose stored length need not fit.
+bool readLeading(CalArrayBase& array, int count)
+{
+    const auto whole = std::make_unique<CalArray<kLongestReferenceTable>>(array.name());
+    if (!whole->readAtLeast(count) || !array.setSize(count)) {
+        return false;
+    }
+    std::ranges::copy(whole->values().first(count), array.values().begin());
+    return true;
 }
 
 } // namespace
@@ -41,10 +55,12 @@ bool CalALCModDriverRev2::readArrays(Work& work)
 {
     bool ok = work.chain.readExactly(kChainLength);
     CalTestUtils::convertFreqArrayToHz(work.chain.values());
-    for (const auto array : {&ModeArrays::gain, &ModeArrays::offset, &ModeArrays::midReference}) {
+    for (const auto array : {&ModeArrays::gain, &ModeArrays::offset}) {
         ok &= (work.analog.*array).readExactly(kChainLength);
         ok &= (work.digital.*array).readAtLeast(kChainLength) || !work.baseband;
     }
+    ok &= readLeading(work.analog.midReference, kChainLength);
+    ok &= work.digital.midReference.readAtLeast(kChainLength) || !work.baseband;
     return work.midPower.readExactly(kChainLength) && ok;
 }
 

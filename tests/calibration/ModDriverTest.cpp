@@ -239,6 +239,20 @@ TEST(ModDriver, ARunThatGoesWrongFailsAndKeepsTheStoredArrays)
     }
 }
 
+TEST(ModDriver, SecondRevisionUsesTheFirstThreeHundredPointsOfALongerReferenceTable)
+{
+    const auto resultsWith = [](std::size_t tableLength) {
+        Rig rig{"vector"};
+        Values table = stored(rig, kMidReference);
+        table.resize(tableLength, 500.0); // a reference this far from the middle would change any result it reached
+        rig.backplane.arrays.install(kMidReference, table);
+        EXPECT_TRUE(passed(rig.calibration(614))) << tableLength;
+        return std::tuple{stored(rig, kGain), stored(rig, kOffset), stored(rig, kDigitalGain),
+                          stored(rig, kDigitalOffset)};
+    };
+    EXPECT_EQ(resultsWith(600), resultsWith(300));
+}
+
 TEST(ModDriver, SecondRevisionMeasuresNothingOnAChainOfAnotherLength)
 {
     Rig rig{"vector"};
